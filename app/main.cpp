@@ -1,0 +1,12 @@
+// balance-runner: the game in a window, or headless for tests and tools.
+#include "app/options.h"
+#include "app/runs.h"
+
+int main(int argc, char** argv) {
+    app::ParseOutcome parsed = app::ParseCommandLine(argc, argv);
+    if (!parsed.options) return parsed.exitCode;
+    const app::Options& options = *parsed.options;
+    if (options.validate) return app::RunValidate(options);
+    if (options.headless) return app::RunHeadless(options);
+    return app::RunWindowed(options);
+}

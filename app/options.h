@@ -1,0 +1,39 @@
+// The command line of balance-runner, parsed into one record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;       // a scene file to run instead of the game's first scene
+    std::string input;       // a scripted-input file (headless)
+    std::string trace;       // where to write the trace ("-" for standard output)
+    std::string screenshot;  // a PNG to write at `atFrame`
+    std::string dataDir;     // where preferences are stored
+    std::string levels;      // a folder of level templates to use instead of the shipped ones
+    std::string assets;      // the assets folder, when not the default
+    long frames = -1;        // frames to run headless; -1: until the script ends (or 600)
+    long atFrame = 1;
+    double frameTime = 1.0 / 60.0;
+    unsigned long long seed = 12345;
+    bool seedGiven = false;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    bool dev = false;
+    bool validate = false;
+    std::vector<std::string> validateFiles;
+};
+
+struct ParseOutcome {
+    std::optional<Options> options;  // empty when the program should exit with `exitCode`
+    int exitCode = 0;
+};
+
+// Parses argv; prints help, version or one error line itself.
+ParseOutcome ParseCommandLine(int argc, char** argv);
+
+}  // namespace app

@@ -1,0 +1,136 @@
+#include "app/runs.h"
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <unistd.h>
+
+#include "engine/core/world.h"
+#include "engine/data/asset_library.h"
+#include "engine/data/loader.h"
+#include "engine/setup/standard_subsystems.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path ExecutableFolder() {
+    char buffer[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (n <= 0) return {};
+    buffer[n] = 0;
+    return fs::path(buffer).parent_path();
+}
+
+void Fail(const std::string& message) { std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str()); }
+
+// The game's scenes, in build order, from assets/build.json when it exists.
+std::vector<std::string> ShippedScenes(const fs::path& assets) {
+    std::vector<std::string> scenes;
+    std::ifstream in(assets / "build.json");
+    if (!in) return scenes;
+    try {
+        auto j = engine::Json::parse(in);
+        for (const auto& s : j.at("scenes")) scenes.push_back(s.get<std::string>());
+    } catch (const std::exception& e) {
+        Fail((assets / "build.json").string() + ": " + e.what());
+    }
+    return scenes;
+}
+}  // namespace
+
+std::string FindAssetsFolder(const Options& options) {
+    if (!options.assets.empty()) return options.assets;
+    for (const fs::path& candidate : {ExecutableFolder() / "assets", ExecutableFolder() / "../share/balance-runner/assets",
+                                      fs::path(BR_SOURCE_DIR) / "assets"}) {
+        std::error_code ec;
+        if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+    }
+    return (fs::path(BR_SOURCE_DIR) / "assets").string();
+}
+
+std::string PrepareWorld(engine::World& world, const Options& options) {
+    std::string assets = FindAssetsFolder(options);
+    if (!fs::is_directory(assets)) return "the assets folder '" + assets + "' does not exist";
+    if (!options.levels.empty()) {
+        if (!fs::is_directory(options.levels)) return "--levels: '" + options.levels + "' is not a folder";
+        world.assets().AddRoot(options.levels);
+    }
+    if (!options.scene.empty()) world.assets().AddRoot(fs::path(options.scene).parent_path().empty() ? fs::path(".") : fs::path(options.scene).parent_path());
+    world.assets().AddRoot(assets);
+    std::vector<std::string> scenes = ShippedScenes(assets);
+    if (!options.scene.empty()) scenes.insert(scenes.begin(), options.scene);
+    world.SetBuildScenes(scenes);
+    world.random().Seed(options.seed);
+    world.time().fixedDeltaTime = 1.0f / 60.0f;
+    engine::SubsystemOptions sub;
+    sub.screenWidth = options.screenWidth;
+    sub.screenHeight = options.screenHeight;
+    engine::InstallStandardSubsystems(world, sub);
+    return {};
+}
+
+int RunHeadless(const Options& options) {
+    auto world = std::make_unique<engine::World>();
+    std::ofstream traceFile;
+    if (!options.trace.empty()) {
+        if (options.trace == "-") {
+            world->trace().SetStream(&std::cout);
+        } else {
+            traceFile.open(options.trace, std::ios::trunc);
+            if (!traceFile) {
+                Fail("--trace: cannot write '" + options.trace + "'");
+                return 2;
+            }
+            world->trace().SetStream(&traceFile);
+        }
+    }
+    if (std::string error = PrepareWorld(*world, options); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    if (world->buildScenes().empty()) {
+        Fail("no scene to run: give --scene FILE");
+        return 2;
+    }
+    if (std::string error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    long frames = options.frames >= 0 ? options.frames : 600;
+    for (long i = 0; i < frames && !world->QuitRequested(); ++i) world->RunFrame(static_cast<float>(options.frameTime));
+    world.reset();  // destruction hooks may still write trace lines
+    traceFile.flush();
+    return 0;
+}
+
+int RunValidate(const Options& options) {
+    engine::World world;
+    if (std::string error = PrepareWorld(world, options); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    int problems = 0;
+    for (const std::string& file : options.validateFiles) {
+        auto dir = fs::path(file).parent_path();
+        world.assets().AddRoot(dir.empty() ? fs::path(".") : dir);
+        for (const std::string& p : engine::ValidateFile(world, file)) {
+            std::printf("%s\n", p.c_str());
+            ++problems;
+        }
+    }
+    if (problems == 0) std::printf("%zu file(s) checked, no problems\n", options.validateFiles.size());
+    return problems == 0 ? 0 : 1;
+}
+
+int RunWindowed(const Options& options) {
+    (void)options;
+    Fail("the windowed game is not built yet; run with --headless");
+    return 2;
+}
+
+}  // namespace app

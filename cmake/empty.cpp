@@ -1,0 +1,1 @@
+// An empty translation unit for layers that have no code yet.

@@ -1,0 +1,10 @@
+#include "engine/core/event.h"
+
+namespace engine::detail {
+
+ListenerId NextListenerId() {
+    static ListenerId next = 1;
+    return next++;
+}
+
+}  // namespace engine::detail

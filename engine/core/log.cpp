@@ -1,0 +1,41 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <string>
+
+namespace engine::log {
+
+namespace {
+Sink& CurrentSink() {
+    static Sink sink;
+    return sink;
+}
+const char* Label(Severity s) {
+    switch (s) {
+        case Severity::Info: return "info";
+        case Severity::Warning: return "warning";
+        case Severity::Error: return "error";
+    }
+    return "info";
+}
+}  // namespace
+
+void Write(Severity severity, std::string_view message) {
+    if (auto& sink = CurrentSink()) {
+        sink(severity, message);
+        return;
+    }
+    std::fprintf(stderr, "%s: %.*s\n", Label(severity), static_cast<int>(message.size()), message.data());
+}
+
+void Info(std::string_view message) { Write(Severity::Info, message); }
+void Warning(std::string_view message) { Write(Severity::Warning, message); }
+void Error(std::string_view message) { Write(Severity::Error, message); }
+
+Sink SetSink(Sink sink) {
+    Sink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return previous;
+}
+
+}  // namespace engine::log

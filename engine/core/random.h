@@ -1,0 +1,31 @@
+// The one shared uniform random generator of a World, seedable for repeatable runs.
+#pragma once
+
+#include <cstdint>
+#include <cmath>
+#include <random>
+
+namespace engine {
+
+class Random {
+public:
+    explicit Random(uint64_t seed = 12345) : engine_(seed) {}
+    void Seed(uint64_t seed) { engine_.seed(seed); }
+
+    // A value from min to max, both included.
+    float Range(float min, float max) { return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1))(engine_); }
+    // A whole number from min (included) to max (excluded); min when the range is empty.
+    int Range(int min, int max) {
+        if (max <= min) return min;
+        return std::uniform_int_distribution<int>(min, max - 1)(engine_);
+    }
+    // A value from 0 to 1, both included.
+    float Value() { return Range(0.0f, 1.0f); }
+
+    std::mt19937_64& Engine() { return engine_; }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+}  // namespace engine

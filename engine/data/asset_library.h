@@ -1,0 +1,50 @@
+// Where data files come from: the folders they may be read from and the caches of parsed
+// templates and loaded assets.
+//
+// Paths inside data files are relative and resolve only below one of the roots: an absolute
+// path, or a ".." or link that climbs out, is refused.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/type_info.h"
+#include "engine/data/template.h"
+
+namespace engine {
+
+class Asset;
+
+class AssetLibrary {
+public:
+    // Folders searched in the order added.
+    void AddRoot(const std::filesystem::path& folder);
+    void ClearRoots() { roots_.clear(); }
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+
+    // The file for a relative data path; throws DataError when it is unsafe or missing.
+    std::filesystem::path Resolve(const std::string& relativePath) const;
+
+    // Parsed once per path; throws DataError for a missing or malformed file.
+    TemplateRef LoadTemplate(const std::string& relativePath);
+    std::shared_ptr<Asset> LoadAsset(const std::string& relativePath);
+    // Forgets every cached template and asset (the next load reads the files again).
+    void ClearCaches();
+
+private:
+    std::vector<std::filesystem::path> roots_;
+    std::unordered_map<std::string, TemplateRef> templates_;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
+    std::unordered_set<std::string> loading_;  // assets being read, to refuse cycles
+};
+
+// Reads a whole file; throws DataError when it cannot be read.
+std::string ReadFileText(const std::filesystem::path& path);
+// Parses JSON; throws DataError with the file, line and column on malformed text.
+Json ParseJson(std::string_view text, const std::string& fileName);
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/setup/standard_subsystems.h"
+
+#include "engine/core/world.h"
+
+namespace engine {
+
+void InstallStandardSubsystems(World& world, const SubsystemOptions& options) {
+    // Each subsystem is added here in frame-phase order as it becomes available.
+    (void)world;
+    (void)options;
+}
+
+}  // namespace engine
