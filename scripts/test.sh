@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the normal build, then the same tests
+# under the address and undefined-behaviour sanitizers. Tests that draw get a virtual display
+# (Xvfb) when there is no display.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+"$root/scripts/install-deps.sh"
+
+run_ctest() {
+  local dir=$1
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  else
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  fi
+}
+
+echo "== build (release with debug info)"
+"$root/scripts/build.sh" release
+echo "== tests"
+run_ctest "$root/build"
+
+if [ "${BR_SKIP_SANITIZE:-0}" != "1" ]; then
+  echo "== build (address and undefined-behaviour sanitizers)"
+  "$root/scripts/build.sh" sanitize
+  echo "== tests under the sanitizers"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_ctest "$root/build-sanitize"
+fi
