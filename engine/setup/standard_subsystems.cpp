@@ -1,13 +1,14 @@
 #include "engine/setup/standard_subsystems.h"
 
 #include "engine/core/world.h"
+#include "engine/tween/tween_system.h"
 
 namespace engine {
 
 void InstallStandardSubsystems(World& world, const SubsystemOptions& options) {
     // Each subsystem is added here in frame-phase order as it becomes available.
-    (void)world;
     (void)options;
+    world.AddSubsystem<TweenSystem>(world);
 }
 
 }  // namespace engine
