@@ -43,7 +43,9 @@ public:
     // Identity of the target as it was set, even after destruction (for sets and removal).
     const void* Identity() const { return raw_; }
 
-    // Two handles are equal when they were set to the same target (used by sets and removal).
+    // Two handles are equal when they were set to the same target (used by sets and removal). The
+    // address cannot be handed to a newcomer while a handle exists: objects are made with
+    // make_shared, and the weak count keeps their storage.
     template <class U>
     bool operator==(const Ref<U>& other) const {
         return Identity() == other.Identity();

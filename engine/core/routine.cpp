@@ -45,29 +45,39 @@ std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
     condition = std::move(w.condition);
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(Routine child) {
-    wait = WaitKind::Until;
-    if (!runner) {
-        condition = [] { return true; };
-        return {};
-    }
-    RoutineHandle handle = runner->Start(std::move(child), owner.get());
-    RoutineRunner* r = runner;
-    condition = [r, handle] { return !r->IsRunning(handle); };
-    return {};
+Routine::ChildAwait Routine::promise_type::await_transform(Routine child) {
+    if (!runner) return {true};
+    RoutineHandle handle = runner->StartChild(std::move(child), owner.get(), id);
+    if (!runner->IsRunning(handle)) return {true};
+    wait = WaitKind::Child;
+    waitingOn = handle.id;
+    return {false};
 }
 
-RoutineRunner::~RoutineRunner() { StopAll(); }
+RoutineRunner::~RoutineRunner() {
+    StopAll();
+}
 
 RoutineHandle RoutineRunner::Start(Routine routine, Component* owner) {
+    return StartChild(std::move(routine), owner, 0);
+}
+
+RoutineHandle RoutineRunner::StartChild(Routine routine, Component* owner, uint64_t parent) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
+    uint64_t id = nextId_++;
     h.promise().runner = this;
     h.promise().owner = Ref<Component>(owner);
-    uint64_t id = nextId_++;
-    entries_.push_back(Entry{id, h, owner, owner != nullptr});
+    h.promise().id = id;
+    entries_.push_back(Entry{id, h, owner, owner != nullptr, parent});
     Resume(h, id);
     return RoutineHandle{id};
+}
+
+RoutineRunner::Entry* RoutineRunner::Find(uint64_t id) {
+    for (auto& e : entries_)
+        if (e.id == id) return &e;
+    return nullptr;
 }
 
 void RoutineRunner::Resume(Routine::Handle h, uint64_t id) {
@@ -76,7 +86,17 @@ void RoutineRunner::Resume(Routine::Handle h, uint64_t id) {
     running_.push_back(id);
     h.resume();
     running_.pop_back();
-    if (h.done()) return;
+    if (h.done()) {
+        // A parent waiting for this routine goes on at once. Look it up again: the vector may have
+        // grown while the routine ran.
+        Entry* self = Find(id);
+        Entry* parent = self && self->parent ? Find(self->parent) : nullptr;
+        if (parent && !parent->stopped && parent->handle && !parent->handle.done() &&
+            parent->handle.promise().wait == Routine::WaitKind::Child &&
+            parent->handle.promise().waitingOn == id)
+            Resume(parent->handle, parent->id);
+        return;
+    }
     // Waits count from the moment the routine suspended.
     if (p.wait == Routine::WaitKind::Scaled) p.resumeAt += time_.time;
     if (p.wait == Routine::WaitKind::Unscaled) p.resumeAt += time_.unscaledTime;
@@ -85,11 +105,19 @@ void RoutineRunner::Resume(Routine::Handle h, uint64_t id) {
 
 bool RoutineRunner::IsDue(const Routine::promise_type& p) const {
     switch (p.wait) {
-        case Routine::WaitKind::None: return true;
-        case Routine::WaitKind::Frame: return time_.frameCount > p.waitFrame;
-        case Routine::WaitKind::Scaled: return time_.time + kTimeEpsilon >= p.resumeAt;
-        case Routine::WaitKind::Unscaled: return time_.unscaledTime + kTimeEpsilon >= p.resumeAt;
-        case Routine::WaitKind::Until: return !p.condition || p.condition();
+        case Routine::WaitKind::None:
+            return true;
+        case Routine::WaitKind::Frame:
+            return time_.frameCount > p.waitFrame;
+        case Routine::WaitKind::Scaled:
+            return time_.time + kTimeEpsilon >= p.resumeAt;
+        case Routine::WaitKind::Unscaled:
+            return time_.unscaledTime + kTimeEpsilon >= p.resumeAt;
+        case Routine::WaitKind::Until:
+            return !p.condition || p.condition();
+        // Normally resumed by the child itself; this catches a child that was stopped from outside.
+        case Routine::WaitKind::Child:
+            return !IsRunning(RoutineHandle{p.waitingOn});
     }
     return true;
 }
@@ -123,9 +151,21 @@ void RoutineRunner::FreeStopped() {
     });
 }
 
+void RoutineRunner::MarkStopped(uint64_t id) {
+    std::vector<uint64_t> pending{id};
+    while (!pending.empty()) {
+        uint64_t next = pending.back();
+        pending.pop_back();
+        for (auto& e : entries_) {
+            if (e.id == next) e.stopped = true;
+            if (e.parent == next && !e.stopped) pending.push_back(e.id);
+        }
+    }
+}
+
 void RoutineRunner::Stop(RoutineHandle handle) {
-    for (auto& e : entries_)
-        if (e.id == handle.id) e.stopped = true;
+    if (!handle) return;
+    MarkStopped(handle.id);
     FreeStopped();
 }
 

@@ -8,7 +8,8 @@
 //   handle = StartRoutine(Fade());           // runs at once up to the first wait
 //
 // A routine is owned by the component that started it and is stopped when that component is
-// destroyed. Routines resume in the frame phase after the every-frame hooks.
+// destroyed. Routines resume in the frame phase after the every-frame hooks; a routine that waits
+// for a child routine resumes right when the child ends, in the same phase.
 #pragma once
 
 #include <coroutine>
@@ -44,7 +45,15 @@ struct RoutineHandle {
 
 class Routine {
 public:
-    enum class WaitKind { None, Frame, Scaled, Unscaled, Until };
+    enum class WaitKind { None, Frame, Scaled, Unscaled, Until, Child };
+
+    // What `co_await OtherRoutine()` waits on: nothing when the child ended at once.
+    struct ChildAwait {
+        bool ready;
+        bool await_ready() const noexcept { return ready; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const noexcept {}
+    };
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
@@ -53,8 +62,12 @@ public:
         std::function<bool()> condition;
         RoutineRunner* runner = nullptr;
         Ref<Component> owner;
+        uint64_t id = 0;
+        uint64_t waitingOn = 0;  // the child routine this one waits for
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -64,7 +77,7 @@ public:
         std::suspend_always await_transform(WaitSeconds w);
         std::suspend_always await_transform(WaitUnscaledSeconds w);
         std::suspend_always await_transform(WaitUntil w);
-        std::suspend_always await_transform(Routine child);
+        ChildAwait await_transform(Routine child);
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -100,6 +113,9 @@ public:
 
     // Starts a routine and runs it at once up to its first wait; an empty owner never stops it.
     RoutineHandle Start(Routine routine, Component* owner);
+    // Starts a routine that `parent` waits for: the parent resumes as soon as it ends, and stopping
+    // the parent stops it too.
+    RoutineHandle StartChild(Routine routine, Component* owner, uint64_t parent);
     void Stop(RoutineHandle handle);
     void StopAllOwnedBy(const Component* owner);
     void StopAll();
@@ -115,8 +131,11 @@ private:
         Routine::Handle handle;
         const Component* ownerKey;
         bool hasOwner;
+        uint64_t parent = 0;
         bool stopped = false;
     };
+    Entry* Find(uint64_t id);
+    void MarkStopped(uint64_t id);
     bool IsDue(const Routine::promise_type& p) const;
     void Resume(Routine::Handle handle, uint64_t id);
     // Frees stopped and finished routines, except those running right now.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
@@ -43,6 +44,7 @@ struct World::PendingLoad {
     std::string name;
     std::string path;
     LoadSceneMode mode = LoadSceneMode::Single;
+    std::optional<std::string> text;     // the file's text, when given instead of a path
     std::shared_ptr<AsyncOperation> op;  // null for a load finished in one frame
     int stage = 0;
     Json parsed;
@@ -60,12 +62,21 @@ World::World() : trace_(time_), routines_(time_), assets_(std::make_unique<Asset
 
 World::~World() {
     // Every component hears OnDisable and OnDestroyed while subsystems still exist.
-    for (auto& scene : scenes_)
-        for (GameObject* root : scene->GetRootGameObjects()) Destroy(root);
     for (auto& load : pendingLoads_)
         if (load->scene) SceneBuilder::DiscardStaged(*this, load->roots);
     pendingLoads_.clear();
-    FlushDestruction();
+    // Destruction hooks may make new objects; those are destroyed too, a bounded number of times.
+    for (int round = 0; round < 8; ++round) {
+        bool any = false;
+        for (auto& scene : scenes_)
+            for (GameObject* root : scene->GetRootGameObjects()) {
+                Destroy(root);
+                any = true;
+            }
+        if (!any) break;
+        FlushDestruction();
+    }
+    pendingLoads_.clear();
     routines_.StopAll();
     scenes_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
@@ -141,7 +152,8 @@ void World::Destroy(Component* component) {
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->destroyed_) return;
     if (object->transform().parent()) {
-        log::Warning("only root objects can be kept across scene loads: '" + object->name() + "' has a parent");
+        log::Warning("only root objects can be kept across scene loads: '" + object->name() +
+                     "' has a parent");
         return;
     }
     MoveToScene(object, *persistent_);
@@ -162,7 +174,8 @@ void World::MoveToScene(GameObject* root, Scene& scene) {
 void World::CreateComponent(Component* c) {
     if (c->created_ || c->destroyed_ || c->pendingDestroy_) return;
     GameObject& go = c->gameObject();
-    if (!go.activeInHierarchy_ || go.staged_) return;
+    // An object that is asked to be destroyed starts nothing new: its OnDestroyed would not run.
+    if (!go.activeInHierarchy_ || go.staged_ || go.pendingDestroy_) return;
     c->created_ = true;
     c->createdFrame_ = time_.frameCount;
     c->liveIndex_ = live_.size();
@@ -197,18 +210,24 @@ void World::OnHierarchyActivityChanged(GameObject* root) {
     root->RefreshActiveInHierarchy();
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
+    // Components created before hear enabled/disabled first; those met for the first time are
+    // then created in creation order, as a loaded file's would be.
+    std::vector<GameObject*> toCreate;
     for (GameObject* o : subtree) {
         if (o->destroyed_) continue;
+        bool uncreated = false;
         // Index loop: a hook may add components to the object.
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (dynamic_cast<Transform*>(c)) continue;
-            if (!c->created_)
-                CreateComponent(c);
-            else
+            if (c->created_)
                 UpdateLiveness(c);
+            else
+                uncreated = true;
         }
+        if (uncreated) toCreate.push_back(o);
     }
+    if (!toCreate.empty()) CreateComponents(toCreate);
 }
 
 void World::ActivateBuilt(const std::vector<GameObject*>& roots) {
@@ -265,6 +284,9 @@ void World::FlushDestruction() {
         std::vector<GameObject*> all;
         for (GameObject* root : roots)
             if (!root->destroyed_) CollectSubtree(root, all);
+        // A child destroyed together with its parent is in the batch twice; its hooks run once.
+        std::unordered_set<GameObject*> seen;
+        std::erase_if(all, [&seen](GameObject* o) { return !seen.insert(o).second; });
         // Hooks first, while every object of the batch still exists.
         for (GameObject* o : all)
             for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -277,7 +299,8 @@ void World::FlushDestruction() {
             o->destroyed_ = true;
             for (auto& c : o->components_) {
                 c->destroyed_ = true;
-                if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get()) live_[c->liveIndex_] = nullptr;
+                if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c.get())
+                    live_[c->liveIndex_] = nullptr;
             }
             touched.insert(o->scene_);
         }
@@ -289,7 +312,8 @@ void World::FlushDestruction() {
     }
     for (Scene* scene : touched) {
         auto& objects = scene->objects_;
-        auto keep = std::stable_partition(objects.begin(), objects.end(), [](const auto& o) { return !o->destroyed_; });
+        auto keep = std::stable_partition(objects.begin(), objects.end(),
+                                          [](const auto& o) { return !o->destroyed_; });
         for (auto it = keep; it != objects.end(); ++it) graveyard.push_back(std::move(*it));
         objects.erase(keep, objects.end());
     }
@@ -307,7 +331,9 @@ void World::CompactLists() {
 
 // --- Scenes -----------------------------------------------------------------------------
 
-void World::SetBuildScenes(std::vector<std::string> paths) { buildScenes_ = std::move(paths); }
+void World::SetBuildScenes(std::vector<std::string> paths) {
+    buildScenes_ = std::move(paths);
+}
 
 int World::BuildIndexOf(const std::string& sceneName) const {
     for (size_t i = 0; i < buildScenes_.size(); ++i)
@@ -357,6 +383,17 @@ std::string World::LoadSceneFileNow(const std::string& path, LoadSceneMode mode)
     return load.op ? load.op->error_ : std::string();
 }
 
+std::string World::LoadSceneTextNow(std::string_view text, const std::string& fileName, LoadSceneMode mode) {
+    PendingLoad load;
+    load.path = fileName;
+    load.name = SceneNameOfPath(fileName);
+    load.mode = mode;
+    load.text = std::string(text);
+    while (!StepPendingLoad(load)) {
+    }
+    return load.op ? load.op->error_ : std::string();
+}
+
 // One step of a load; true when it has finished (or failed).
 bool World::StepPendingLoad(PendingLoad& load) {
     auto fail = [&](const std::string& message) {
@@ -376,10 +413,17 @@ bool World::StepPendingLoad(PendingLoad& load) {
         case 0: {  // read and parse the file
             if (load.path.empty()) return fail("no scene named '" + load.name + "' is in the build list");
             try {
-                std::filesystem::path file = load.path;
-                if (!std::filesystem::exists(file)) file = assets_->Resolve(load.path);
-                load.path = file.string();
-                load.parsed = ParseJson(ReadFileText(file), load.path);
+                if (load.text) {
+                    load.parsed = ParseJson(*load.text, load.path);
+                    load.text.reset();
+                } else {
+                    // Paths given by the program (absolute) are read as they stand; relative ones
+                    // are data and resolve only below the assets roots.
+                    std::filesystem::path file = load.path;
+                    if (file.is_relative()) file = assets_->Resolve(load.path);
+                    load.path = file.string();
+                    load.parsed = ParseJson(ReadFileText(file), load.path);
+                }
             } catch (const std::exception& e) {
                 return fail(e.what());
             }
@@ -403,7 +447,8 @@ bool World::StepPendingLoad(PendingLoad& load) {
             if (load.mode == LoadSceneMode::Single) {
                 for (Scene* s : loadedScenes()) UnloadScene(*s);
                 FlushDestruction();
-                std::erase_if(scenes_, [this](const auto& s) { return s.get() != persistent_ && s->objects_.empty(); });
+                std::erase_if(
+                    scenes_, [this](const auto& s) { return s.get() != persistent_ && s->objects_.empty(); });
             }
             Scene* scene = load.scene.get();
             scenes_.push_back(std::move(load.scene));
@@ -413,9 +458,10 @@ bool World::StepPendingLoad(PendingLoad& load) {
                 load.op->progress_ = 1;
                 load.op->done_ = true;
             }
-            trace_.Write("scene_loaded", {{"scene", scene->name()},
-                                          {"mode", load.mode == LoadSceneMode::Single ? "single" : "additive"},
-                                          {"buildIndex", scene->buildIndex()}});
+            trace_.Write("scene_loaded",
+                         {{"scene", scene->name()},
+                          {"mode", load.mode == LoadSceneMode::Single ? "single" : "additive"},
+                          {"buildIndex", scene->buildIndex()}});
             sceneLoaded.Raise(*scene, load.mode);
             return true;
         }
@@ -430,6 +476,7 @@ void World::ProcessSceneLoads() {
     if (pendingLoads_.empty()) return;
     auto loads = std::move(pendingLoads_);
     pendingLoads_.clear();
+    std::vector<std::unique_ptr<PendingLoad>> unfinished;
     for (auto& load : loads) {
         bool finished;
         if (load->op) {
@@ -442,8 +489,11 @@ void World::ProcessSceneLoads() {
             if (load->op && !load->op->error_.empty()) log::Error(load->op->error_);
             continue;
         }
-        pendingLoads_.push_back(std::move(load));
+        unfinished.push_back(std::move(load));
     }
+    // Loads asked for by this frame's load hooks come after the ones already under way.
+    for (auto& load : pendingLoads_) unfinished.push_back(std::move(load));
+    pendingLoads_ = std::move(unfinished);
 }
 
 // --- The frame --------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +74,7 @@ public:
     Scene& CreateScene(std::string name);
 
     // The scene files that can be loaded by name (file name without ".scene.json") or index.
+    // Absolute paths are read as they stand; relative ones resolve below the assets roots.
     void SetBuildScenes(std::vector<std::string> paths);
     const std::vector<std::string>& buildScenes() const { return buildScenes_; }
     int BuildIndexOf(const std::string& sceneName) const;
@@ -85,6 +87,9 @@ public:
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     // Loads a scene file now (for the executable, tools and tests); the error text, or "".
     std::string LoadSceneFileNow(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
+    // The same from the file's text; `fileName` names the scene and appears in errors.
+    std::string LoadSceneTextNow(std::string_view text, const std::string& fileName,
+                                 LoadSceneMode mode = LoadSceneMode::Single);
 
     // Raised after a scene has been loaded and its creation hooks have run.
     Event<Scene&, LoadSceneMode> sceneLoaded;

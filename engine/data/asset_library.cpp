@@ -46,7 +46,8 @@ fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
     if (relativePath.find('\0') != std::string::npos) throw DataError("a path with a NUL character");
     fs::path p(relativePath);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
-        throw DataError("the path '" + relativePath + "' is absolute; data paths are relative to the assets folder");
+        throw DataError("the path '" + relativePath +
+                        "' is absolute; data paths are relative to the assets folder");
     fs::path normal = p.lexically_normal();
     if (!normal.empty() && *normal.begin() == "..")
         throw DataError("the path '" + relativePath + "' leaves the assets folder");
@@ -64,7 +65,8 @@ fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
     }
     std::string searched;
     for (const auto& r : roots_) searched += (searched.empty() ? "" : ", ") + r.string();
-    throw DataError("no file '" + relativePath + "' below " + (searched.empty() ? "any assets folder" : searched));
+    throw DataError("no file '" + relativePath + "' below " +
+                    (searched.empty() ? "any assets folder" : searched));
 }
 
 std::string ReadFileText(const fs::path& path) {
@@ -75,23 +77,66 @@ std::string ReadFileText(const fs::path& path) {
     return ss.str();
 }
 
+namespace {
+// Deeper nesting is refused before parsing: copying, printing and walking parsed values recurse.
+constexpr size_t kMaxJsonNesting = 512;
+
+// The byte offset at which `text` first nests deeper than the limit, or npos.
+size_t FindTooDeepNesting(std::string_view text) {
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonNesting) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+void LineAndColumn(std::string_view text, size_t end, size_t& line, size_t& column) {
+    line = 1;
+    column = 1;
+    end = std::min(end, text.size());
+    for (size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+}
+}  // namespace
+
 Json ParseJson(std::string_view text, const std::string& fileName) {
+    if (size_t at = FindTooDeepNesting(text); at != std::string_view::npos) {
+        size_t line, column;
+        LineAndColumn(text, at, line, column);
+        throw DataError(fileName + ": values nested more than " + std::to_string(kMaxJsonNesting) +
+                        " deep at line " + std::to_string(line) + ", column " + std::to_string(column));
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        size_t line = 1, column = 1;
-        size_t end = std::min(static_cast<size_t>(e.byte > 0 ? e.byte - 1 : 0), text.size());
-        for (size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        size_t line, column;
+        LineAndColumn(text, static_cast<size_t>(e.byte > 0 ? e.byte - 1 : 0), line, column);
         std::string reason = e.what();
         auto pos = reason.find(": ", reason.find("column"));
         if (pos != std::string::npos) reason = reason.substr(pos + 2);
+        // The parser quotes what it last read, which can be a whole unterminated text.
+        if (reason.size() > 160) reason = reason.substr(0, 157) + "...";
         throw DataError(fileName + ": invalid JSON at line " + std::to_string(line) + ", column " +
                         std::to_string(column) + ": " + reason);
     }
@@ -106,7 +151,8 @@ TemplateRef AssetLibrary::LoadTemplate(const std::string& path) {
     if (!parsed.is_object() || !parsed.contains("root") || !parsed["root"].is_object())
         throw DataError(relativePath + ": a template file needs a \"root\" object");
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
-        if (it.key() != "root") throw DataError(relativePath + ": unknown key '" + it.key() + "' in a template file");
+        if (it.key() != "root")
+            throw DataError(relativePath + ": unknown key '" + it.key() + "' in a template file");
     auto tmpl = std::make_shared<const Template>(relativePath, std::move(parsed["root"]));
     templates_[relativePath] = tmpl;
     return tmpl;

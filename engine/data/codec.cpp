@@ -6,22 +6,69 @@ namespace engine {
 
 std::string JsonKindName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unknown value";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
     }
 }
 
+namespace {
+// Appends a shortened text form of `value`; nesting below `depth` levels is shown as "...", so a
+// hostile file cannot make this recurse deeply or print megabytes.
+void AppendShort(const Json& value, int depth, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    if (value.is_array() || value.is_object()) {
+        bool isArray = value.is_array();
+        out += isArray ? '[' : '{';
+        if (depth <= 0 && !value.empty()) {
+            out += "...";
+        } else {
+            bool first = true;
+            for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+                if (!first) out += ", ";
+                first = false;
+                if (!isArray)
+                    out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
+                AppendShort(it.value(), depth - 1, out, limit);
+            }
+        }
+        out += isArray ? ']' : '}';
+        return;
+    }
+    out += value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+}  // namespace
+
+std::string ShortDump(const Json& value, size_t maxChars) {
+    std::string out;
+    AppendShort(value, 3, out, maxChars);
+    if (out.size() > maxChars) out = out.substr(0, maxChars > 3 ? maxChars - 3 : 0) + "...";
+    return out;
+}
+
 void ThrowWrongKind(const char* expected, const Json& got) {
-    std::string shown = got.dump();
-    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-    throw DataError(std::string("expected ") + expected + ", got " + JsonKindName(got) + " " + shown);
+    throw DataError(std::string("expected ") + expected + ", got " + JsonKindName(got) + " " +
+                    ShortDump(got));
+}
+
+float ReadFiniteFloat(const Json& j) {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw DataError("the number " + ShortDump(j) + " is out of range");
+    return static_cast<float>(d);
 }
 
 void ReadFieldsInto(const Json& object, void* target, const TypeInfo& type, ReadContext& ctx, bool strict) {
@@ -88,7 +135,7 @@ void Codec<Color>::Read(const Json& j, Color& v, ReadContext&) {
         float c[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < j.size(); ++i) {
             if (!j[i].is_number()) ThrowWrongKind("a colour [r, g, b, a]", j);
-            c[i] = j[i].get<float>();
+            c[i] = ReadFiniteFloat(j[i]);
         }
         v = Color(c[0], c[1], c[2], c[3]);
         return;

@@ -31,10 +31,15 @@ template <class E>
 struct EnumNames;
 
 std::string JsonKindName(const Json& value);
+// A short one-line text of a value for messages (nested parts and long texts cut with "...").
+std::string ShortDump(const Json& value, size_t maxChars = 40);
 [[noreturn]] void ThrowWrongKind(const char* expected, const Json& got);
+// A number that fits a float; throws DataError for values out of its range.
+float ReadFiniteFloat(const Json& j);
 // Reads the settings present in `object` into `target` (of registered `type`); other settings keep
 // their values. Unknown names are errors when `strict`, and skipped otherwise.
-void ReadFieldsInto(const Json& object, void* target, const TypeInfo& type, ReadContext& ctx, bool strict = true);
+void ReadFieldsInto(const Json& object, void* target, const TypeInfo& type, ReadContext& ctx,
+                    bool strict = true);
 // Writes every setting of `target`, in declaration order (base type first).
 Json WriteFieldsOf(const void* target, const TypeInfo& type, WriteContext& ctx);
 
@@ -79,12 +84,14 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
         }
         if (j.is_number_float()) {
             double d = j.get<double>();
-            if (std::isfinite(d) && std::floor(d) == d && d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                d <= static_cast<double>(std::numeric_limits<T>::max())) {
+            // The upper bound is exclusive: max() of 64-bit types rounds up to a double out of range.
+            if (std::isfinite(d) && std::floor(d) == d &&
+                d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0) {
                 v = static_cast<T>(d);
                 return;
             }
-            throw DataError("expected a whole number, got " + j.dump());
+            throw DataError("expected a whole number, got " + ShortDump(j));
         }
         ThrowWrongKind("a whole number", j);
     }
@@ -96,7 +103,10 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const Json& j, T& v, ReadContext&) {
         if (!j.is_number()) ThrowWrongKind("a number", j);
-        v = j.get<T>();
+        if constexpr (std::is_same_v<T, float>)
+            v = ReadFiniteFloat(j);
+        else
+            v = j.get<T>();
     }
     static Json Write(T v, WriteContext&) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
     static std::string Kind() { return "number"; }
@@ -120,7 +130,7 @@ std::array<float, N> ReadFloats(const Json& j, const char* expected, const char*
         if (j.size() != N) ThrowWrongKind(expected, j);
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) ThrowWrongKind(expected, j);
-            out[i] = j[i].template get<float>();
+            out[i] = ReadFiniteFloat(j[i]);
         }
         return out;
     }
@@ -134,7 +144,7 @@ std::array<float, N> ReadFloats(const Json& j, const char* expected, const char*
             auto it = j.find(names[i]);
             if (it == j.end()) continue;
             if (!it->is_number()) ThrowWrongKind(expected, j);
-            out[i] = it->template get<float>();
+            out[i] = ReadFiniteFloat(*it);
         }
         return out;
     }
@@ -239,7 +249,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     v = value;
                     return;
                 }
-            throw DataError("unknown value " + j.dump() + " (expected one of " + Names() + ")");
+            throw DataError("unknown value " + ShortDump(j) + " (expected one of " + Names() + ")");
         }
         if (j.is_number_integer()) {
             auto i = j.get<long long>();
@@ -248,7 +258,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     v = value;
                     return;
                 }
-            throw DataError("unknown value " + j.dump() + " (expected one of " + Names() + ")");
+            throw DataError("unknown value " + ShortDump(j) + " (expected one of " + Names() + ")");
         }
         ThrowWrongKind("a name", j);
     }
@@ -285,7 +295,7 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> 
         if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
         auto asset = ctx.LoadAsset(j, T::StaticType());
         v = std::dynamic_pointer_cast<T>(asset);
-        if (!v) throw DataError("the asset " + j.dump() + " is not a " + T::StaticType().Name());
+        if (!v) throw DataError("the asset " + ShortDump(j) + " is not a " + T::StaticType().Name());
     }
     static Json Write(const std::shared_ptr<T>& v, WriteContext& ctx) { return ctx.AssetReference(v); }
     static std::string Kind() { return "path of a " + T::StaticType().Name() + " asset"; }
@@ -298,13 +308,18 @@ struct Codec<std::shared_ptr<const Template>> {
         if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
         v = ctx.LoadTemplate(j);
     }
-    static Json Write(const std::shared_ptr<const Template>& v, WriteContext& ctx) { return ctx.TemplateReference(v); }
+    static Json Write(const std::shared_ptr<const Template>& v, WriteContext& ctx) {
+        return ctx.TemplateReference(v);
+    }
     static std::string Kind() { return "path of a template"; }
 };
 
 // Plain records registered with ENGINE_RECORD: a JSON object whose present fields overwrite.
 template <class T>
-concept RecordType = requires { T::StaticType(); } && !std::is_base_of_v<Object, T>;
+concept RecordType = requires {
+    T::StaticType();
+}
+&&!std::is_base_of_v<Object, T>;
 
 template <RecordType T>
 struct Codec<T> {
@@ -320,11 +335,11 @@ struct Codec<T> {
 
 // Gives an enumeration's value names to data files:
 //   ENGINE_ENUM_NAMES(Colors, {{Colors::Red, "Red"}, {Colors::Blue, "Blue"}})
-#define ENGINE_ENUM_NAMES(Enum, ...)                                                 \
-    template <>                                                                      \
-    struct engine::EnumNames<Enum> {                                                 \
-        static const std::vector<std::pair<Enum, std::string>>& Values() {           \
+#define ENGINE_ENUM_NAMES(Enum, ...)                                                     \
+    template <>                                                                          \
+    struct engine::EnumNames<Enum> {                                                     \
+        static const std::vector<std::pair<Enum, std::string>>& Values() {               \
             static const std::vector<std::pair<Enum, std::string>> values = __VA_ARGS__; \
-            return values;                                                           \
-        }                                                                            \
+            return values;                                                               \
+        }                                                                                \
     }

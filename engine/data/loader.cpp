@@ -18,7 +18,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxDepth = 200;
+// Deeper hierarchies are refused as data errors; real scenes stay far below.
+constexpr int kMaxDepth = 100;
 
 // An error that already names its file, object and field.
 class LocatedError : public std::runtime_error {
@@ -26,9 +27,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const std::unordered_set<std::string> kObjectKeys = {"id", "name", "layer", "active", "transform", "components", "children"};
-const std::unordered_set<std::string> kTemplateUseKeys = {"template", "id", "name", "layer", "active",
-                                                          "transform", "overrides", "children"};
+const std::unordered_set<std::string> kObjectKeys = {"id",        "name",       "layer",   "active",
+                                                     "transform", "components", "children"};
+const std::unordered_set<std::string> kTemplateUseKeys = {"template", "id",        "name",      "layer",
+                                                          "active",   "transform", "overrides", "children"};
 const std::unordered_set<std::string> kComponentKeys = {"type", "id", "enabled"};
 
 }  // namespace
@@ -57,8 +59,10 @@ public:
     void Discard() { SceneBuilder::DiscardStaged(world_, created_); }
 
     // ReadContext
-    void DeferReference(const Json& value, const TypeInfo& wanted, std::function<void(Object*)> assign) override {
-        deferred_.push_back({scopeStack_.back(), value, &wanted, std::move(assign), Where()});
+    void DeferReference(const Json& value, const TypeInfo& wanted,
+                        std::function<void(Object*)> assign) override {
+        deferred_.push_back({scopeStack_.back(), value, &wanted, std::move(assign), Where(),
+                             readingComponent_, readingField_});
     }
     std::shared_ptr<Asset> LoadAsset(const Json& value, const TypeInfo&) override {
         if (copySource_) {
@@ -78,11 +82,20 @@ public:
     }
 
     std::string Where() const {
+        // Very deep paths keep their first and last names, so the line stays readable.
+        constexpr size_t kShown = 4;
         std::string path;
-        for (const auto& n : objectPath_) path += (path.empty() ? "" : "/") + n;
+        for (size_t i = 0; i < objectPath_.size(); ++i) {
+            if (objectPath_.size() > 2 * kShown && i >= kShown && i < objectPath_.size() - kShown) {
+                if (i == kShown) path += "/...";
+                continue;
+            }
+            path += (path.empty() ? "" : "/") + objectPath_[i];
+        }
         std::string out = scopeStack_.empty() ? std::string("<data>") : scopeStack_.back()->file;
         if (!path.empty()) out += ": object '" + path + "'";
         if (!component_.empty()) out += ", component '" + component_ + "'";
+        if (readingField_) out += ", field '" + readingField_->name + "'";
         return out;
     }
     [[noreturn]] void Fail(const std::string& message) const { throw LocatedError(Where() + ": " + message); }
@@ -98,6 +111,9 @@ private:
         const TypeInfo* wanted;
         std::function<void(Object*)> assign;
         std::string where;
+        // The setting whose value holds the reference; an override of it drops the reference.
+        const Component* component;
+        const FieldInfo* field;
     };
 
     void RegisterId(const Json& j, Object* object) {
@@ -105,12 +121,14 @@ private:
         if (it == j.end()) return;
         if (!it->is_string() || it->get<std::string>().empty()) Fail("'id' must be a non-empty text");
         auto& ids = scopeStack_.back()->ids;
-        if (!ids.emplace(it->get<std::string>(), object).second) Fail("the id '" + it->get<std::string>() + "' is used twice");
+        if (!ids.emplace(it->get<std::string>(), object).second)
+            Fail("the id '" + it->get<std::string>() + "' is used twice");
     }
     void ReadObjectSettings(const Json& j, GameObject* go);
     void ReadComponents(const Json& list, GameObject* go);
     void ApplyOverrides(const Json& overrides, GameObject* root);
-    void ReadFieldsSkipping(const Json& j, Component* c, const std::unordered_set<std::string>& skip);
+    void ReadFieldsSkipping(const Json& j, Component* c, const std::unordered_set<std::string>& skip,
+                            bool overriding = false);
     Object* Adapt(Object* found, const TypeInfo& wanted, const std::string& shown, const std::string& where);
 
     World& world_;
@@ -121,6 +139,8 @@ private:
     std::vector<std::string> includes_;
     std::vector<std::string> objectPath_;
     std::string component_;
+    const Component* readingComponent_ = nullptr;
+    const FieldInfo* readingField_ = nullptr;
     std::vector<Deferred> deferred_;
 
 public:
@@ -135,7 +155,7 @@ void SceneBuilder::Impl::ReadObjectSettings(const Json& j, GameObject* go) {
     }
     if (auto it = j.find("layer"); it != j.end()) {
         if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
-            Fail("'layer' must be a whole number from 0 to 31, got " + it->dump());
+            Fail("'layer' must be a whole number from 0 to 31, got " + ShortDump(*it));
         go->SetLayer(it->get<int>());
     }
     if (auto it = j.find("active"); it != j.end()) {
@@ -169,7 +189,8 @@ void SceneBuilder::Impl::ReadObjectSettings(const Json& j, GameObject* go) {
     }
 }
 
-void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c, const std::unordered_set<std::string>& skip) {
+void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c,
+                                            const std::unordered_set<std::string>& skip, bool overriding) {
     const TypeInfo& type = c->GetType();
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (skip.count(it.key())) continue;
@@ -177,15 +198,25 @@ void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c, const s
         if (!field) {
             std::string known;
             for (const FieldInfo* f : type.AllFields()) known += (known.empty() ? "" : ", ") + f->name;
-            Fail("unknown field '" + it.key() + "'" + (known.empty() ? " (this type has no settings)" : " (known: " + known + ")"));
+            Fail("unknown field '" + it.key() + "'" +
+                 (known.empty() ? " (this type has no settings)" : " (known: " + known + ")"));
         }
+        // Reading a setting again replaces its whole value, and with it the storage that earlier
+        // references of that setting were to be written into.
+        if (overriding)
+            std::erase_if(deferred_,
+                          [c, field](const Deferred& d) { return d.component == c && d.field == field; });
+        readingComponent_ = c;
+        readingField_ = field;
         try {
             field->read(it.value(), c, *this);
         } catch (const LocatedError&) {
             throw;
         } catch (const DataError& e) {
-            Fail("field '" + field->name + "': " + e.what());
+            Fail(e.what());
         }
+        readingComponent_ = nullptr;
+        readingField_ = nullptr;
     }
 }
 
@@ -198,8 +229,10 @@ void SceneBuilder::Impl::ReadComponents(const Json& list, GameObject* go) {
         std::string typeName = typeIt->get<std::string>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type || !type->Is(Component::StaticType())) Fail("unknown component type '" + typeName + "'");
-        if (type->IsAbstract()) Fail("the component type '" + typeName + "' cannot be placed (it is abstract)");
-        if (type == &Transform::StaticType()) Fail("the Transform is given with \"transform\", not as a component");
+        if (type->IsAbstract())
+            Fail("the component type '" + typeName + "' cannot be placed (it is abstract)");
+        if (type == &Transform::StaticType())
+            Fail("the Transform is given with \"transform\", not as a component");
         Component* c = go->AddComponent(*type);
         if (!c) Fail("could not create a '" + typeName + "'");
         component_ = typeName;
@@ -234,7 +267,7 @@ void SceneBuilder::Impl::ApplyOverrides(const Json& overrides, GameObject* root)
             if (!e->is_boolean()) Fail("'enabled' must be true or false");
             c->enabled_ = e->get<bool>();
         }
-        ReadFieldsSkipping(it.value(), c, {"enabled"});
+        ReadFieldsSkipping(it.value(), c, {"enabled"}, true);
         component_.clear();
     }
 }
@@ -242,11 +275,13 @@ void SceneBuilder::Impl::ApplyOverrides(const Json& overrides, GameObject* root)
 GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, int depth) {
     if (depth > kMaxDepth) Fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!j.is_object()) Fail("an object must be a JSON object");
-    objectPath_.push_back(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "GameObject");
+    objectPath_.push_back(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                      : "GameObject");
 
     if (auto tmplIt = j.find("template"); tmplIt != j.end()) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kTemplateUseKeys.count(it.key())) Fail("unknown key '" + it.key() + "' in a use of a template");
+            if (!kTemplateUseKeys.count(it.key()))
+                Fail("unknown key '" + it.key() + "' in a use of a template");
         if (!tmplIt->is_string()) Fail("'template' must be a path");
         TemplateRef tmpl;
         try {
@@ -294,7 +329,8 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
     return go;
 }
 
-Object* SceneBuilder::Impl::Adapt(Object* found, const TypeInfo& wanted, const std::string& shown, const std::string& where) {
+Object* SceneBuilder::Impl::Adapt(Object* found, const TypeInfo& wanted, const std::string& shown,
+                                  const std::string& where) {
     if (found->GetType().Is(wanted)) return found;
     GameObject* go = Cast<GameObject>(found);
     if (!go)
@@ -312,14 +348,16 @@ void SceneBuilder::Impl::ResolveAll() {
         Object* target = nullptr;
         if (d.value.is_string()) {
             std::string s = d.value.get<std::string>();
-            if (s.size() < 2 || s[0] != '#') throw LocatedError(d.where + ": expected a reference \"#id\", got \"" + s + "\"");
+            if (s.size() < 2 || s[0] != '#')
+                throw LocatedError(d.where + ": expected a reference \"#id\", got \"" + s + "\"");
             std::string id = s.substr(1), path;
             if (auto slash = id.find('/'); slash != std::string::npos) {
                 path = id.substr(slash + 1);
                 id = id.substr(0, slash);
             }
             auto it = d.scope->ids.find(id);
-            if (it == d.scope->ids.end()) throw LocatedError(d.where + ": no object or component has the id '" + id + "'");
+            if (it == d.scope->ids.end())
+                throw LocatedError(d.where + ": no object or component has the id '" + id + "'");
             target = it->second;
             if (!path.empty()) {
                 GameObject* go = Cast<GameObject>(target);
@@ -420,7 +458,8 @@ LoadResult SceneBuilder::BuildSceneJson(const Json& file, const std::string& fil
     try {
         if (!file.is_object()) b.Fail("a scene file must be a JSON object with an \"objects\" list");
         for (auto it = file.begin(); it != file.end(); ++it)
-            if (it.key() != "objects") b.Fail("unknown key '" + it.key() + "' in a scene file (expected \"objects\")");
+            if (it.key() != "objects")
+                b.Fail("unknown key '" + it.key() + "' in a scene file (expected \"objects\")");
         auto objects = file.find("objects");
         if (objects == file.end() || !objects->is_array()) b.Fail("a scene file needs an \"objects\" list");
         for (const Json& j : *objects) roots.push_back(b.BuildObject(j, nullptr, 0));
@@ -494,12 +533,7 @@ void SceneBuilder::DiscardStaged(World&, const std::vector<GameObject*>& objects
 }
 
 std::string LoadSceneFromBytes(World& world, std::string_view bytes, const std::string& fileName) {
-    Scene& scene = world.CreateScene(fileName);
-    SceneBuilder builder(world);
-    LoadResult result = builder.BuildScene(bytes, fileName, scene);
-    if (!result.ok()) return result.error;
-    world.ActivateBuilt(result.roots);
-    return {};
+    return world.LoadSceneTextNow(bytes, fileName, LoadSceneMode::Additive);
 }
 
 std::vector<std::string> ValidateFile(World& world, const std::string& path) {
@@ -510,7 +544,8 @@ std::vector<std::string> ValidateFile(World& world, const std::string& path) {
     } catch (const DataError& e) {
         return {e.what()};
     }
-    Scene& scene = world.CreateScene("validate");
+    // A scene of its own that the World does not list: nothing checked here becomes live.
+    Scene scene(world, "validate", path, -1);
     SceneBuilder builder(world);
     LoadResult result;
     if (parsed.is_object() && parsed.contains("root")) {

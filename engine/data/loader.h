@@ -47,8 +47,9 @@ private:
     World& world_;
 };
 
-// The fuzzing entry point: builds a scene file's text into a fresh scene of `world` and runs its
-// creation hooks; returns the error line, or "" on success.
+// The fuzzing entry point: builds a scene file's text into a new scene of `world`, added beside the
+// loaded ones, and runs its creation hooks; returns the error line, or "" on success. On an error
+// nothing of the text is left in the world.
 std::string LoadSceneFromBytes(World& world, std::string_view bytes, const std::string& fileName);
 
 // The edit-time check of one data file (scene, template, level template or asset): every load

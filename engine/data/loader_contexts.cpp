@@ -31,7 +31,8 @@ Json CopyWriteContext::TemplateReference(const std::shared_ptr<const Template>& 
     return Json{{"$template", templates_.size() - 1}};
 }
 
-void CopyReadContext::DeferReference(const Json& value, const TypeInfo&, std::function<void(Object*)> assign) {
+void CopyReadContext::DeferReference(const Json& value, const TypeInfo&,
+                                     std::function<void(Object*)> assign) {
     long index = MarkerIndex(value, "$ext");
     if (index < 0) throw DataError("a data asset cannot refer to scene objects");
     Object* target = source_.External(static_cast<size_t>(index));

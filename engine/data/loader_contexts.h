@@ -23,7 +23,9 @@ public:
     Json AssetReference(const std::shared_ptr<Asset>& asset) override;
     Json TemplateReference(const std::shared_ptr<const Template>& tmpl) override;
 
-    Object* External(size_t index) const { return index < external_.size() ? external_[index].get() : nullptr; }
+    Object* External(size_t index) const {
+        return index < external_.size() ? external_[index].get() : nullptr;
+    }
     std::shared_ptr<Asset> ExternalAsset(size_t index) const {
         return index < assets_.size() ? assets_[index] : nullptr;
     }
@@ -43,7 +45,8 @@ class CopyReadContext : public ReadContext {
 public:
     explicit CopyReadContext(const CopyWriteContext& source) : source_(source) {}
 
-    void DeferReference(const Json& value, const TypeInfo& wanted, std::function<void(Object*)> assign) override;
+    void DeferReference(const Json& value, const TypeInfo& wanted,
+                        std::function<void(Object*)> assign) override;
     std::shared_ptr<Asset> LoadAsset(const Json& value, const TypeInfo& wanted) override;
     std::shared_ptr<const Template> LoadTemplate(const Json& value) override;
     void ResolveAll();

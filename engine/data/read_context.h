@@ -19,7 +19,8 @@ public:
 
     // Resolves a reference value ("#id", "#id/Child/Path", a copy's internal marker) once every object
     // of the file exists, and hands the target (or null for an explicit null) to `assign`.
-    virtual void DeferReference(const Json& value, const TypeInfo& wanted, std::function<void(Object*)> assign) = 0;
+    virtual void DeferReference(const Json& value, const TypeInfo& wanted,
+                                std::function<void(Object*)> assign) = 0;
     // Loads (or finds in the cache) the data asset at a path below the assets root.
     virtual std::shared_ptr<Asset> LoadAsset(const Json& value, const TypeInfo& wanted) = 0;
     // Loads (or finds in the cache) the template at a path below the assets root.

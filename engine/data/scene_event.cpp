@@ -17,8 +17,8 @@ void SceneEvent::Invoke() const {
         if (!target) continue;
         const MethodInfo* m = target->GetType().FindMethod(l.method);
         if (!m) {
-            log::Warning("a scene event names the method '" + l.method + "', which " + target->GetType().Name() +
-                         " does not have");
+            log::Warning("a scene event names the method '" + l.method + "', which " +
+                         target->GetType().Name() + " does not have");
             continue;
         }
         try {
@@ -38,7 +38,8 @@ void Codec<SceneEvent>::Read(const Json& j, SceneEvent& v, ReadContext& ctx) {
         std::string where = "listener " + std::to_string(i) + ": ";
         if (!l.is_object()) throw DataError(where + "expected {\"target\", \"method\"}");
         for (auto it = l.begin(); it != l.end(); ++it)
-            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "argument")
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
+                it.key() != "argument")
                 throw DataError(where + "unknown key '" + it.key() + "'");
         auto method = l.find("method");
         if (method == l.end() || !method->is_string()) throw DataError(where + "needs a \"method\" name");
@@ -51,7 +52,8 @@ void Codec<SceneEvent>::Read(const Json& j, SceneEvent& v, ReadContext& ctx) {
             if (!wanted || !wanted->Is(Component::StaticType()))
                 throw DataError(where + "unknown component type '" + c->get<std::string>() + "'");
             if (!wanted->FindMethod(method->get<std::string>()))
-                throw DataError(where + wanted->Name() + " has no method '" + method->get<std::string>() + "'");
+                throw DataError(where + wanted->Name() + " has no method '" + method->get<std::string>() +
+                                "'");
         }
         auto* slot = &v.listeners_[i];
         slot->method = method->get<std::string>();

@@ -21,7 +21,9 @@ class Recorder : public engine::Component {
 
 }  // namespace
 
-ENGINE_DEFINE_TYPE(Recorder, "SmokeRecorder") { type.Field("tag", &Recorder::tag); }
+ENGINE_DEFINE_TYPE(Recorder, "SmokeRecorder") {
+    type.Field("tag", &Recorder::tag);
+}
 
 TEST(Smoke, LifecycleOfAnObjectMadeInCode) {
     std::vector<std::string> log;
@@ -39,8 +41,8 @@ TEST(Smoke, LifecycleOfAnObjectMadeInCode) {
         EXPECT_FALSE(ref);
     }
     // No update in the frame whose end destroys the object.
-    std::vector<std::string> expected = {"r.create", "r.enable", "r.first", "r.update", "r.update",
-                                         "r.disable", "r.destroyed"};
+    std::vector<std::string> expected = {"r.create", "r.enable",  "r.first",    "r.update",
+                                         "r.update", "r.disable", "r.destroyed"};
     EXPECT_EQ(log, expected);
     gLog = nullptr;
 }
