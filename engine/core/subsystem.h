@@ -9,6 +9,7 @@ class World;
 class GameObject;
 class Component;
 class Scene;
+class Transform;
 
 class Subsystem {
 public:
@@ -26,6 +27,8 @@ public:
     virtual void OnComponentDestroyed(Component&) {}
     // An object is about to be destroyed (after its components).
     virtual void OnObjectDestroyed(GameObject&) {}
+    // The world placement of a watched transform changed (see Transform::AddWatcher).
+    virtual void OnTransformChanged(Transform&) {}
     // The application lost or regained focus.
     virtual void OnApplicationPause(bool /*paused*/) {}
 };

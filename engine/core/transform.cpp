@@ -102,6 +102,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
 void Transform::MarkDirty() {
     ++version_;
+    if (watchers_ > 0)
+        for (auto& s : gameObject().world().subsystems_) s->OnTransformChanged(*this);
     if (worldDirty_ && children_.empty()) return;
     worldDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

@@ -63,6 +63,11 @@ class Transform final : public Component {
     // Counts changes of the world placement of this transform (or an ancestor), for caches.
     uint64_t Version() const { return version_; }
 
+    // While watched, every change of the world placement is reported to the World's subsystems
+    // (Subsystem::OnTransformChanged), so that physics follows moved colliders without polling.
+    void AddWatcher() { ++watchers_; }
+    void RemoveWatcher() { watchers_ -= watchers_ > 0 ? 1 : 0; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -79,6 +84,7 @@ private:
     mutable Mat4 world_{1};
     mutable bool worldDirty_ = true;
     uint64_t version_ = 0;
+    uint32_t watchers_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,95 @@
+// What the PhysicsWorld keeps in Bullet for each collider and body. Internal to engine/physics.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/physics_types.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+class Transform;
+struct BodyRecord;
+
+inline btVector3 ToBullet(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBullet(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vec3 FromBullet(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline Quat FromBullet(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+
+// Tells the two kinds of Bullet objects apart through their user index.
+enum BulletObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    uint32_t id = 0;
+    Transform* transform = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    Vec3 shapeScale{1};
+    // In the query world: always, at the collider's pose.
+    btCollisionObject queryObject;
+    // In the dynamics world: a solid collider that is not part of a dynamic body.
+    std::unique_ptr<btCollisionObject> solidObject;
+    BodyRecord* body = nullptr;  // the owner, kinematic or dynamic
+    int childIndex = -1;         // in the owner's compound shape, when it is dynamic
+    btTransform localToBody = btTransform::getIdentity();
+    btTransform pose = btTransform::getIdentity();
+    btTransform stepStartPose = btTransform::getIdentity();
+    bool everMoved = false;    // moved by its transform since it joined, or part of a body
+    bool pendingSync = false;  // in movedColliders_
+    bool stepMover = false;    // in stepMovers_
+    bool skipSweep = true;     // the next contact pass must not sweep (new or teleported)
+    bool isTrigger = false;
+    int layer() const;
+};
+
+struct BodyRecord {
+    RigidBody* body = nullptr;
+    Transform* transform = nullptr;
+    std::vector<ColliderRecord*> colliders;
+    // Present while the body is dynamic and has at least one collider.
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    bool pendingPlace = false;
+    Vec3 velocityBeforeStep{0};
+    bool dynamic() const;
+};
+
+// Keeps pairs the collision matrix forbids (and static-static pairs) out of the dynamics world.
+struct LayerOverlapFilter : btOverlapFilterCallback {
+    const std::array<LayerMask, 32>* masks = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct BulletWorlds {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+    // The query world keeps no pair cache: it is only asked, never stepped.
+    btNullPairCache queryPairs;
+    btCollisionDispatcher queryDispatcher{&config};
+    btDbvtBroadphase queryBroadphase{&queryPairs};
+    btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
+    LayerOverlapFilter filter;
+};
+
+// The collider a Bullet object stands for; `childIndex` picks the part of a compound body.
+ColliderRecord* RecordOf(const btCollisionObject* object, int childIndex);
+
+}  // namespace engine

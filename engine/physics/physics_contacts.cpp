@@ -1,0 +1,303 @@
+// Finding the pairs that touch after a step, and telling the components about changes.
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_records.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+// Collects the colliders that overlap (distance 0 or less) a moved collider's query object.
+struct OverlapCollector : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<ColliderRecord*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                             const btCollisionObjectWrapper* b, int, int) override {
+        if (point.getDistance() > 0) return 0;
+        const btCollisionObject* other =
+            a->getCollisionObject() == self ? b->getCollisionObject() : a->getCollisionObject();
+        auto* rec = RecordOf(other, -1);
+        if (rec && (found.empty() || found.back() != rec)) found.push_back(rec);
+        return 0;
+    }
+};
+
+// Collects every collider a moved collider's shape passed on its way from its last pose.
+struct SweepCollector : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    std::vector<ColliderRecord*> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+        if (auto* rec = RecordOf(result.m_hitCollisionObject, -1)) found.push_back(rec);
+        return m_closestHitFraction;  // unchanged, so that every hit along the way is reported
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) const {
+    if (&a == &b) return false;
+    if (a.body && a.body == b.body) return false;
+    if (!a.body && !b.body && &a.collider->gameObject() == &b.collider->gameObject()) return false;
+    if (!a.everMoved && !b.everMoved) return false;
+    return ContainsLayer(layerMasks_[a.layer() & 31], b.layer());
+}
+
+void PhysicsWorld::FindTriggerPairs() {
+    std::unordered_map<uint64_t, TriggerPair> next;
+    next.reserve(triggerPairs_.size() + stepMovers_.size());
+    // Pairs in which nothing moved still touch.
+    for (const auto& [key, pair] : triggerPairs_)
+        if (!pair.a->stepMover && !pair.b->stepMover) next.emplace(key, pair);
+
+    auto consider = [this](ColliderRecord* m, ColliderRecord* o,
+                           std::unordered_map<uint64_t, TriggerPair>& into) {
+        if (!(m->isTrigger || o->isTrigger) || !PairCounts(*m, *o)) return;
+        TriggerPair pair = m->id < o->id ? TriggerPair{m, o} : TriggerPair{o, m};
+        into.emplace(PairKey(m->id, o->id), pair);
+    };
+    std::unordered_map<uint64_t, TriggerPair> passed;
+    for (ColliderRecord* mover : stepMovers_) {
+        OverlapCollector overlaps;
+        overlaps.self = &mover->queryObject;
+        bullet_->query.contactTest(&mover->queryObject, overlaps);
+        for (ColliderRecord* other : overlaps.found) consider(mover, other, next);
+
+        if (mover->skipSweep || !mover->shape->isConvex()) continue;
+        btVector3 travel = mover->pose.getOrigin() - mover->stepStartPose.getOrigin();
+        float distance = travel.length();
+        if (distance < 1e-5f || distance > maxSweepDistance) continue;
+        SweepCollector sweep;
+        sweep.self = &mover->queryObject;
+        bullet_->query.convexSweepTest(static_cast<const btConvexShape*>(mover->shape.get()),
+                                       mover->stepStartPose, mover->pose, sweep);
+        for (ColliderRecord* other : sweep.found) consider(mover, other, passed);
+    }
+
+    // Events in a fixed order (by the colliders' ids), so that runs repeat exactly.
+    std::vector<std::pair<uint64_t, PairEvent>> events;
+    for (const auto& [key, pair] : next)
+        events.emplace_back(key, MakeEvent(triggerPairs_.count(key) ? EventKind::Stay : EventKind::Enter,
+                                           true, *pair.a, *pair.b));
+    for (const auto& [key, pair] : triggerPairs_)
+        if (!next.count(key)) events.emplace_back(key, MakeEvent(EventKind::Exit, true, *pair.a, *pair.b));
+    for (const auto& [key, pair] : passed)
+        if (!next.count(key) && !triggerPairs_.count(key))
+            events.emplace_back(key, MakeEvent(EventKind::EnterExit, true, *pair.a, *pair.b));
+    std::sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [key, event] : events) pending_.push_back(std::move(event));
+    triggerPairs_ = std::move(next);
+}
+
+void PhysicsWorld::FindCollisionPairs() {
+    std::unordered_map<uint64_t, CollisionPair> next;
+    btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            ColliderRecord* a = RecordOf(manifold->getBody0(), point.m_index0);
+            ColliderRecord* b = RecordOf(manifold->getBody1(), point.m_index1);
+            if (!a || !b || a->isTrigger || b->isTrigger || !PairCounts(*a, *b)) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            btVector3 normalOnA = point.m_normalWorldOnB;
+            btVector3 impulseOnA = normalOnA * point.getAppliedImpulse();
+            Vec3 velocityA = a->body && a->body->rigid ? a->body->velocityBeforeStep : Vec3(0);
+            Vec3 velocityB = b->body && b->body->rigid ? b->body->velocityBeforeStep : Vec3(0);
+            if (a->id > b->id) {
+                std::swap(a, b);
+                std::swap(velocityA, velocityB);
+                normalOnA = -normalOnA;
+                impulseOnA = -impulseOnA;
+            }
+            auto [it, added] = next.try_emplace(PairKey(a->id, b->id));
+            CollisionPair& pair = it->second;
+            pair.a = a;
+            pair.b = b;
+            ContactPoint contact;
+            contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            contact.normal = FromBullet(normalOnA);
+            contact.separation = point.getDistance();
+            contact.thisCollider = Ref<Collider>(a->collider);
+            contact.otherCollider = Ref<Collider>(b->collider);
+            pair.contactsOnA.push_back(contact);
+            pair.impulseOnA += FromBullet(impulseOnA);
+            pair.velocityOfBRelativeToA = velocityB - velocityA;
+            pair.touching = pair.touching || point.getDistance() <= 0 || point.getAppliedImpulse() > 0;
+        }
+    }
+    // A pair starts when it really touches; once started, it lasts while Bullet keeps its points.
+    for (auto it = next.begin(); it != next.end();)
+        if (!it->second.touching && !collisionPairs_.count(it->first))
+            it = next.erase(it);
+        else
+            ++it;
+
+    std::vector<std::pair<uint64_t, PairEvent>> events;
+    for (const auto& [key, pair] : next) {
+        PairEvent e = MakeEvent(collisionPairs_.count(key) ? EventKind::Stay : EventKind::Enter, false,
+                                *pair.a, *pair.b);
+        e.contactsOnA = pair.contactsOnA;
+        e.impulseOnA = pair.impulseOnA;
+        e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
+        events.emplace_back(key, std::move(e));
+    }
+    for (const auto& [key, pair] : collisionPairs_)
+        if (!next.count(key)) {
+            PairEvent e = MakeEvent(EventKind::Exit, false, *pair.a, *pair.b);
+            e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
+            events.emplace_back(key, std::move(e));
+        }
+    std::sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [key, event] : events) pending_.push_back(std::move(event));
+    collisionPairs_ = std::move(next);
+}
+
+PhysicsWorld::PairEvent PhysicsWorld::MakeEvent(EventKind kind, bool trigger, const ColliderRecord& a,
+                                                const ColliderRecord& b) const {
+    PairEvent e;
+    e.kind = kind;
+    e.trigger = trigger;
+    e.idA = a.id;
+    e.idB = b.id;
+    e.a = Ref<Collider>(a.collider);
+    e.b = Ref<Collider>(b.collider);
+    e.bodyA = Ref<RigidBody>(a.body ? a.body->body : nullptr);
+    e.bodyB = Ref<RigidBody>(b.body ? b.body->body : nullptr);
+    return e;
+}
+
+void PhysicsWorld::ExitPairsOf(ColliderRecord& rec) {
+    for (auto it = triggerPairs_.begin(); it != triggerPairs_.end();) {
+        if (it->second.a == &rec || it->second.b == &rec) {
+            pending_.push_back(MakeEvent(EventKind::Exit, true, *it->second.a, *it->second.b));
+            it = triggerPairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
+        if (it->second.a == &rec || it->second.b == &rec) {
+            PairEvent e = MakeEvent(EventKind::Exit, false, *it->second.a, *it->second.b);
+            e.velocityOfBRelativeToA = it->second.velocityOfBRelativeToA;
+            pending_.push_back(std::move(e));
+            it = collisionPairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- Delivery -----------------------------------------------------------------------------
+
+void PhysicsWorld::DeliverPending() {
+    if (delivering_) return;
+    delivering_ = true;
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        PairEvent event = std::move(pending_[i]);
+        if (event.trigger)
+            DeliverTrigger(event);
+        else
+            DeliverCollision(event);
+    }
+    pending_.clear();
+    delivering_ = false;
+}
+
+void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body,
+                                 const std::function<void(Component&)>& call) {
+    std::vector<Component*> receivers;
+    for (const auto& c : self.gameObject().components()) receivers.push_back(c.get());
+    if (body && &body->gameObject() != &self.gameObject())
+        for (const auto& c : body->gameObject().components()) receivers.push_back(c.get());
+    for (Component* c : receivers)
+        if (!c->IsDestroyed() && c->IsActiveAndEnabled()) call(*c);
+}
+
+void PhysicsWorld::DeliverTrigger(const PairEvent& event) {
+    Collider* a = event.a.get();
+    Collider* b = event.b.get();
+    if (!a || !b) return;
+    bool live = a->record_ && a->record_->id == event.idA && b->record_ && b->record_->id == event.idB;
+    auto enter = [&] {
+        DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerEnter(*b); });
+        DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerEnter(*a); });
+    };
+    auto exit = [&] {
+        DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerExit(*b); });
+        DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerExit(*a); });
+    };
+    switch (event.kind) {
+        case EventKind::Enter:
+            if (live) enter();
+            break;
+        case EventKind::Stay:
+            if (live) {
+                DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerStay(*b); });
+                DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerStay(*a); });
+            }
+            break;
+        case EventKind::Exit:
+            exit();
+            break;
+        case EventKind::EnterExit:
+            if (!live) break;
+            enter();
+            exit();
+            break;
+    }
+}
+
+void PhysicsWorld::DeliverCollision(const PairEvent& event) {
+    Collider* a = event.a.get();
+    Collider* b = event.b.get();
+    if (!a || !b) return;
+    bool live = a->record_ && a->record_->id == event.idA && b->record_ && b->record_->id == event.idB;
+    if (event.kind != EventKind::Exit && !live) return;
+    auto recordFor = [&](bool forA) {
+        Collision c;
+        Collider* other = forA ? b : a;
+        c.collider = Ref<Collider>(other);
+        c.gameObject = Ref<GameObject>(&other->gameObject());
+        c.rigidbody = forA ? event.bodyB : event.bodyA;
+        c.contacts = event.contactsOnA;
+        c.impulse = forA ? event.impulseOnA : -event.impulseOnA;
+        c.relativeVelocity = forA ? event.velocityOfBRelativeToA : -event.velocityOfBRelativeToA;
+        if (!forA)
+            for (ContactPoint& p : c.contacts) {
+                p.normal = -p.normal;
+                std::swap(p.thisCollider, p.otherCollider);
+            }
+        return c;
+    };
+    Collision forA = recordFor(true);
+    Collision forB = recordFor(false);
+    switch (event.kind) {
+        case EventKind::Enter:
+            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionEnter(forA); });
+            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionEnter(forB); });
+            break;
+        case EventKind::Stay:
+            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionStay(forA); });
+            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionStay(forB); });
+            break;
+        case EventKind::Exit:
+        case EventKind::EnterExit:
+            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionExit(forA); });
+            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionExit(forB); });
+            break;
+    }
+}
+
+}  // namespace engine
