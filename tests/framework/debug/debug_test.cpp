@@ -1,0 +1,105 @@
+#include "framework/debug/debug.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "framework/control/main_controllers.h"
+
+using Quorvix::Debug;
+
+namespace {
+
+// Restores the configuration a test changed.
+class DevelopmentOutput {
+public:
+    explicit DevelopmentOutput(bool on) : previous_(Debug::DevelopmentOutput()) {
+        Debug::SetDevelopmentOutput(on);
+    }
+    ~DevelopmentOutput() { Debug::SetDevelopmentOutput(previous_); }
+
+private:
+    bool previous_;
+};
+
+TEST(Debug, PrefixIsBracketedFourLettersAndABlank) {
+    EXPECT_EQ(Debug::logPrefix, "[QRVX] ");
+}
+
+TEST(Debug, ShippedConfigurationWritesNothing) {
+    DevelopmentOutput off(false);
+    std::vector<std::string> platform;
+    engine::log::ScopedSink sink(
+        [&](engine::log::Severity, std::string_view m) { platform.emplace_back(m); });
+    testing::internal::CaptureStderr();
+    Debug::Assert(false, "x");
+    Debug::Log("log");
+    Debug::LogWarning("warning");
+    Debug::LogError("error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(platform.empty());
+}
+
+TEST(Debug, DevelopmentConfigurationWritesPrefixedLinesAtTheirSeverity) {
+    DevelopmentOutput on(true);
+    std::vector<std::pair<engine::log::Severity, std::string>> lines;
+    engine::log::ScopedSink sink(
+        [&](engine::log::Severity s, std::string_view m) { lines.emplace_back(s, std::string(m)); });
+    engine::World world;
+    auto* go = world.CreateObject("Hero");
+    auto* character = go->AddComponent<MainCharacter>();
+
+    Debug::Log("hello");
+    Debug::LogWarning(42);
+    Debug::LogError("bad", character);
+    Debug::Assert(true, "never");
+    Debug::Assert(false, "broken", go);
+    Debug::Assert(false);
+
+    using S = engine::log::Severity;
+    const std::vector<std::pair<S, std::string>> expected = {
+        {S::Info, "[QRVX] hello"},
+        {S::Warning, "[QRVX] 42"},
+        {S::Error, "[QRVX] bad (Hero/MainCharacter)"},
+        {S::Error, "[QRVX] Assertion failed: broken (Hero)"},
+        {S::Error, "[QRVX] Assertion failed"},
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(Debug, DevelopmentOutputGoesToStandardError) {
+    DevelopmentOutput on(true);
+    testing::internal::CaptureStderr();
+    Debug::LogWarning("careful");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("[QRVX] careful"), std::string::npos) << err;
+}
+
+TEST(Debug, ACaptureSeesEveryReportInEveryConfiguration) {
+    for (bool dev : {false, true}) {
+        DevelopmentOutput mode(dev);
+        Debug::ScopedCapture capture;
+        Debug::Log(std::string("a"));
+        Debug::Assert(1 + 1 == 3, "math");
+        Debug::Assert(true, "fine");
+        ASSERT_EQ(capture.Reports().size(), 2u);
+        EXPECT_EQ(capture.Reports()[0].severity, Debug::Severity::Log);
+        EXPECT_EQ(capture.Reports()[1].message, "math");
+        EXPECT_EQ(capture.Messages(Debug::Severity::Assert), (std::vector<std::string>{"math"}));
+    }
+}
+
+TEST(Debug, ACaptureRestoresThePreviousSink) {
+    Debug::ScopedCapture outer;
+    {
+        Debug::ScopedCapture inner;
+        Debug::Log("inner");
+        EXPECT_EQ(inner.Reports().size(), 1u);
+    }
+    Debug::Log("outer");
+    ASSERT_EQ(outer.Reports().size(), 1u);
+    EXPECT_EQ(outer.Reports()[0].message, "outer");
+}
+
+}  // namespace

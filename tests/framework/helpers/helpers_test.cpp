@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+
+#include "framework/debug/debug.h"
+#include "framework/helpers/extension_methods.h"
+#include "framework/helpers/qrvx_utils.h"
+
+using Quorvix::Debug;
+using Quorvix::Framework::ExtensionMethods;
+using Quorvix::Framework::Gradient;
+
+namespace {
+
+const engine::Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
+
+TEST(ContainsLayer, TakesTheLayerModulo32) {
+    struct Case {
+        uint32_t mask;
+        int layer;
+        bool expected;
+    };
+    const Case cases[] = {
+        {1u << 3, 3, true},      {1u << 3, 35, true},  {1u << 3, 4, false},  {1u << 3, -29, true},
+        {0xFFFFFFFFu, 31, true}, {1u << 31, 31, true}, {1u << 31, 63, true}, {0, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExtensionMethods::ContainsLayer(c.mask, c.layer), c.expected)
+            << c.mask << " layer " << c.layer;
+}
+
+TEST(PopLast, DropsTheLastCharacter) {
+    EXPECT_EQ(ExtensionMethods::PopLast("abc"), "ab");
+    EXPECT_EQ(ExtensionMethods::PopLast("a"), "");
+    Debug::ScopedCapture capture;
+    EXPECT_EQ(ExtensionMethods::PopLast(""), "");
+    EXPECT_EQ(capture.Reports().size(), 1u);
+}
+
+TEST(RandomElement, IsUniformAndRepeatableWithTheSameSeed) {
+    const std::vector<int> list = {10, 20, 30};
+    engine::Random a(7), b(7);
+    std::map<int, int> counts;
+    for (int i = 0; i < 3000; ++i) {
+        int x = ExtensionMethods::Random(list, a);
+        EXPECT_EQ(x, ExtensionMethods::Random(list, b));
+        ++counts[x];
+    }
+    ASSERT_EQ(counts.size(), 3u);
+    for (const auto& [value, n] : counts) EXPECT_NEAR(n, 1000, 120) << value;
+
+    const std::array<char, 2> array = {'x', 'y'};
+    char c = ExtensionMethods::Random(array, a);
+    EXPECT_TRUE(c == 'x' || c == 'y');
+}
+
+TEST(RandomElement, EmptyOrMissingCollectionsAreReported) {
+    engine::Random g(1);
+    Debug::ScopedCapture capture;
+    EXPECT_EQ(ExtensionMethods::Random(std::vector<int>{}, g), 0);
+    EXPECT_EQ(ExtensionMethods::Random(static_cast<const std::vector<int>*>(nullptr), g), 0);
+    EXPECT_EQ(ExtensionMethods::Random(static_cast<const int*>(nullptr), 0, g), 0);
+    EXPECT_EQ(capture.Messages(Debug::Severity::Assert),
+              (std::vector<std::string>{"List must not be empty", "List must not be null",
+                                        "Array must not be null"}));
+}
+
+TEST(ColorAlongList, RoundsHalfToEvenWithTheRatioClamped) {
+    const std::vector<engine::Color> three = {kRed, kGreen, kBlue};
+    struct Case {
+        float ratio;
+        engine::Color expected;
+    };
+    const Case cases[] = {
+        {-1, kRed},      {0, kRed},      {0.25f, kRed}, {0.26f, kGreen}, {0.5f, kGreen},
+        {0.74f, kGreen}, {0.75f, kBlue}, {1, kBlue},    {7, kBlue},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QRVXUtils::GetColorAlongList(three, c.ratio), c.expected) << c.ratio;
+
+    // Five entries: 4 * 0.625 = 2.5 goes to 2, 4 * 0.875 = 3.5 goes to 4.
+    const std::vector<engine::Color> five = {kRed, kGreen, kBlue, kRed * 0.5f, kGreen * 0.5f};
+    EXPECT_EQ(QRVXUtils::GetColorAlongList(five, 0.625f), kBlue);
+    EXPECT_EQ(QRVXUtils::GetColorAlongList(five, 0.875f), kGreen * 0.5f);
+
+    for (float r : {-3.0f, 0.0f, 0.4f, 1.0f, 2.0f})
+        EXPECT_EQ(QRVXUtils::GetColorAlongList({kGreen}, r), kGreen);
+    EXPECT_EQ(QRVXUtils::GetColorAlongArray(std::array<engine::Color, 3>{kRed, kGreen, kBlue}, 0.75f), kBlue);
+}
+
+TEST(ColorAlongList, AnEmptyListIsReported) {
+    Debug::ScopedCapture capture;
+    EXPECT_EQ(QRVXUtils::GetColorAlongList({}, 0.5f), engine::Color::White());
+    EXPECT_EQ(capture.Reports().size(), 1u);
+}
+
+TEST(RandomColors, DrawOnlyTheFlaggedChannelsInOrder) {
+    const engine::Color base{0.1f, 0.2f, 0.3f, 0.4f};
+    engine::Random g(3), expected(3);
+    engine::Color c = QRVXUtils::ColorModular(base, g);
+    EXPECT_EQ(c.r, expected.Value());
+    EXPECT_EQ(c.g, 0.2f);
+    EXPECT_EQ(c.b, 0.3f);
+    EXPECT_EQ(c.a, 0.4f);
+    EXPECT_EQ(g.Value(), expected.Value());  // exactly one value was drawn
+
+    c = QRVXUtils::ColorModular(base, g, false, true, false, true);
+    EXPECT_EQ(c.r, 0.1f);
+    EXPECT_EQ(c.g, expected.Value());
+    EXPECT_EQ(c.b, 0.3f);
+    EXPECT_EQ(c.a, expected.Value());
+
+    c = QRVXUtils::RandomColorWithAlpha1(g);
+    engine::Color e{expected.Value(), expected.Value(), expected.Value(), 1};
+    EXPECT_EQ(c, e);
+    c = QRVXUtils::RandomColorWithRandomAlpha(g);
+    e = {expected.Value(), expected.Value(), expected.Value(), expected.Value()};
+    EXPECT_EQ(c, e);
+}
+
+TEST(ColorAlongGradient, BlendsBetweenKeys) {
+    Gradient gradient;
+    gradient.colorKeys = {{kBlue, 1.0f}, {kRed, 0.0f}};
+    gradient.alphaKeys = {{1.0f, 0.0f}, {0.0f, 1.0f}};
+    const engine::Color mid = QRVXUtils::GetColorAlongGradient(gradient, 0.5f);
+    EXPECT_FLOAT_EQ(mid.r, 0.5f);
+    EXPECT_FLOAT_EQ(mid.b, 0.5f);
+    EXPECT_FLOAT_EQ(mid.a, 0.5f);
+    EXPECT_EQ(QRVXUtils::GetColorAlongGradient(gradient, -1), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(QRVXUtils::GetColorAlongGradient(gradient, 2), (engine::Color{0, 0, 1, 0}));
+    EXPECT_EQ(QRVXUtils::GetColorAlongGradient(Gradient{}, 0.3f), engine::Color::White());
+}
+
+}  // namespace
