@@ -36,6 +36,8 @@ class BarManager : public Quorvix::Framework::Manager {
     void ResetBar();
 
     Bar* PlayerBar() const { return playerBar.get(); }
+    // "left" or "right" for a bucket of the runner's pole, "" for any other (trace lines).
+    static const char* SideOf(const ColorBucket& bucket);
 
     // Raised after every weight update with |right - left| and the heavier bucket (the right one
     // when the weights are equal; null only when the pole has no right bucket).

@@ -1,0 +1,38 @@
+#include "game/config/game_config_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+
+ENGINE_DEFINE_TYPE(GameConfigManager, "GameConfigManager") {
+    type.Field("leftElementsColor", &GameConfigManager::leftElementsColor)
+        .Field("rightElementsColor", &GameConfigManager::rightElementsColor)
+        .Field("yellow", &GameConfigManager::yellow)
+        .Field("blue", &GameConfigManager::blue)
+        .Field("purple", &GameConfigManager::purple)
+        .Field("red", &GameConfigManager::red)
+        .Field("nWeightBeforeShaking", &GameConfigManager::nWeightBeforeShaking);
+}
+
+void GameConfigManager::OnCreate() {
+    Manager::OnCreate();
+    if (instance && instance.get() != this) {
+        world().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    colorToMaterial[Colors::Yellow] = yellow;
+    colorToMaterial[Colors::Purple] = purple;
+    colorToMaterial[Colors::Red] = red;
+    colorToMaterial[Colors::Blue] = blue;
+}
+
+engine::MaterialRef GameConfigManager::GetMaterial(Colors color) {
+    auto it = colorToMaterial.find(color);
+    return it == colorToMaterial.end() ? nullptr : it->second;
+}
+
+engine::Color GameConfigManager::GetColor(Colors color, engine::Color fallback) {
+    auto material = GetMaterial(color);
+    return material ? material->GetColor() : fallback;
+}
