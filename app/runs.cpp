@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/loader.h"
+#include "engine/input/input.h"
 #include "engine/setup/standard_subsystems.h"
 
 namespace app {
@@ -70,6 +72,12 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     engine::SubsystemOptions sub;
     sub.screenWidth = options.screenWidth;
     sub.screenHeight = options.screenHeight;
+    if (!options.dataDir.empty()) {
+        std::error_code ec;
+        if (fs::exists(options.dataDir, ec) && !fs::is_directory(options.dataDir, ec))
+            return "--data-dir: '" + options.dataDir + "' is not a folder";
+        sub.dataDir = options.dataDir;
+    }
     engine::InstallStandardSubsystems(world, sub);
     return {};
 }
@@ -93,6 +101,16 @@ int RunHeadless(const Options& options) {
         Fail(error);
         return 2;
     }
+    std::optional<engine::InputScript> script;
+    if (!options.input.empty()) {
+        std::string problem;
+        script = engine::InputScript::LoadFile(options.input, problem);
+        if (!script) {
+            Fail("--input '" + options.input + "': " + problem);
+            return 2;
+        }
+        if (auto* input = world->Get<engine::Input>()) input->SetScript(*script);
+    }
     if (world->buildScenes().empty()) {
         Fail("no scene to run: give --scene FILE");
         return 2;
@@ -101,7 +119,8 @@ int RunHeadless(const Options& options) {
         Fail(error);
         return 2;
     }
-    long frames = options.frames >= 0 ? options.frames : 600;
+    // Without --frames a scripted run ends a little after its last event (or at its "quit").
+    long frames = options.frames >= 0 ? options.frames : script ? static_cast<long>(script->RunLength()) : 600;
     for (long i = 0; i < frames && !world->QuitRequested(); ++i) world->RunFrame(static_cast<float>(options.frameTime));
     world.reset();  // destruction hooks may still write trace lines
     traceFile.flush();
