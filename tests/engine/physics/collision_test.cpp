@@ -1,0 +1,207 @@
+#include <cmath>
+
+#include "physics_test_support.h"
+
+namespace {
+
+using namespace engine;
+using physics_test::ContactLog;
+
+class Collisions : public physics_test::PhysicsFixture {
+protected:
+    // A floor whose top is at y = 0.
+    GameObject* Floor() {
+        auto* floor = Object("Floor", {0, -0.5f, 0});
+        Box(floor, {20, 1, 20});
+        return floor;
+    }
+};
+
+TEST_F(Collisions, AFallingBoxLandsWithAnImpulseAndContactPointsOnTheFloor) {
+    auto* floorLog = Floor()->AddComponent<ContactLog>();
+    auto* crate = Object("Crate", {0, 2, 0});
+    Box(crate, {1, 1, 1});
+    Body(crate, false, 2);
+    auto* crateLog = crate->AddComponent<ContactLog>();
+
+    for (int i = 0; i < 120 && crateLog->collisions.empty(); ++i) Step();
+    ASSERT_FALSE(crateLog->collisions.empty());
+    const Collision& hit = crateLog->collisions.front();
+    EXPECT_EQ(crateLog->calls.front(), "hit:Floor");
+    EXPECT_FALSE(hit.rigidbody);  // the floor has no body
+    ASSERT_GE(hit.contactCount(), 1u);
+    for (const ContactPoint& p : hit.contacts) {
+        EXPECT_NEAR(p.point.y, 0, 0.1f);
+        EXPECT_LE(std::abs(p.point.x), 0.55f);
+        EXPECT_NEAR(p.normal.y, 1, 1e-3f);  // away from the floor, towards the crate
+        EXPECT_EQ(p.thisCollider.get(), crate->GetComponent<Collider>());
+    }
+    // Falling 1.5 units: about 5.4 units per second, stopped by the floor: about m v upwards.
+    EXPECT_NEAR(hit.relativeVelocity.y, 5.4f, 0.6f);  // the floor rises towards the crate
+    EXPECT_GT(hit.impulse.y, 0.5f * 2 * 5.4f);
+    EXPECT_LT(hit.impulse.y, 1.5f * 2 * 5.4f);
+
+    // The floor hears the mirror image.
+    ASSERT_FALSE(floorLog->collisions.empty());
+    const Collision& floorSide = floorLog->collisions.front();
+    EXPECT_EQ(floorLog->calls.front(), "hit:Crate");
+    EXPECT_NEAR(floorSide.impulse.y, -hit.impulse.y, 1e-4f);
+    EXPECT_NEAR(floorSide.contacts.front().normal.y, -1, 1e-3f);
+    EXPECT_TRUE(floorSide.rigidbody);
+
+    // Resting: the pose is written back, it stays in touch and falls asleep.
+    Step(240);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    EXPECT_TRUE(crate->GetComponent<RigidBody>()->IsSleeping());
+    EXPECT_EQ(crateLog->Count("hit:Floor"), 1u);
+    EXPECT_EQ(crateLog->calls.back(), "touch:Floor");
+}
+
+TEST_F(Collisions, LiftedOffTheFloorTheTouchEnds) {
+    Floor();
+    auto* crate = Object("Crate", {0, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    auto* body = Body(crate, false);
+    auto* log = crate->AddComponent<ContactLog>();
+    Step(10);
+    ASSERT_EQ(log->Count("hit:Floor"), 1u);
+    body->SetVelocity({0, 10, 0});
+    Step(10);
+    EXPECT_EQ(log->Count("part:Floor"), 1u);
+    EXPECT_GT(crate->transform().position().y, 1.5f);
+}
+
+TEST_F(Collisions, AKinematicPieceMadeDynamicCanBePushedAtOnce) {
+    Floor();
+    auto* piece = Object("Piece", {0, 0.5f, 0});
+    Box(piece, {1, 1, 1});
+    auto* body = Body(piece, true);
+    Step(30);
+    EXPECT_FLOAT_EQ(piece->transform().position().y, 0.5f);  // kinematic: physics leaves it where it is
+    body->SetKinematic(false);
+    body->AddImpulse({0, 0, 1});
+    EXPECT_NEAR(body->velocity().z, 1.0f, 1e-4f);
+    Step(30);
+    EXPECT_GT(piece->transform().position().z, 0.1f);
+}
+
+TEST_F(Collisions, ADynamicBodyFallsUnderGravityAndMovingItsTransformTeleportsIt) {
+    auto* ball = Object("Ball", {0, 10, 0});
+    Sphere(ball, 0.5f);
+    auto* body = Body(ball, false);
+    Step(60);
+    // Free fall for a second: about g/2 (the step integration lands a little under).
+    EXPECT_NEAR(ball->transform().position().y, 10 - 9.81f / 2, 0.2f);
+    EXPECT_NEAR(body->velocity().y, -9.81f, 0.05f);
+    ball->transform().SetPosition({3, 20, 0});
+    Step();
+    EXPECT_NEAR(ball->transform().position().x, 3, 1e-4f);
+    EXPECT_GT(ball->transform().position().y, 19.5f);
+
+    body->SetUseGravity(false);
+    body->SetVelocity({0, 0, 0});
+    float height = ball->transform().position().y;
+    Step(30);
+    EXPECT_NEAR(ball->transform().position().y, height, 1e-5f);
+    EXPECT_NEAR(body->velocity().y, 0, 1e-5f);
+}
+
+TEST_F(Collisions, DragSlowsABody) {
+    auto* ball = Object("Ball");
+    Sphere(ball, 0.5f);
+    auto* body = Body(ball, false);
+    body->SetUseGravity(false);
+    body->SetDrag(1);
+    body->SetVelocity({10, 0, 0});
+    Step(60);
+    // Each step keeps 1 / (1 + dt): after a second, (1 + 1/60)^-60 of the speed.
+    EXPECT_NEAR(body->velocity().x, 10 * std::pow(1 + 1.0f / 60, -60.0f), 0.05f);
+}
+
+// The push a body gets from an explosion falls off with distance and ends at the radius.
+struct Blast {
+    float distance;
+    float expectedSpeed;  // after an impulse of 10 on a 1 kg body with radius 4
+};
+
+class ExplosionFalloff : public physics_test::PhysicsFixture, public ::testing::WithParamInterface<Blast> {};
+
+TEST_P(ExplosionFalloff, StrengthFallsLinearlyToZeroAtTheRadius) {
+    auto* piece = Object("Piece", {GetParam().distance, 0, 0});
+    Box(piece, {0.2f, 0.2f, 0.2f});
+    auto* body = Body(piece, false);
+    body->SetUseGravity(false);
+    body->AddExplosionForce(10, {0, 0, 0}, 4, 0, ForceMode::Impulse);
+    EXPECT_NEAR(body->velocity().x, GetParam().expectedSpeed, 1e-4f);
+    EXPECT_NEAR(body->velocity().y, 0, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, ExplosionFalloff,
+                         ::testing::Values(Blast{1, 7.5f}, Blast{2, 5}, Blast{3.9f, 0.25f}, Blast{4, 0},
+                                           Blast{9, 0}, Blast{-2, -5}));
+
+TEST_F(Collisions, ExplosionForceIsAContinuousForceAndTheUpwardsModifierLifts) {
+    auto* piece = Object("Piece", {1, 0, 0});
+    Box(piece, {0.2f, 0.2f, 0.2f});
+    auto* body = Body(piece, false, 2);
+    body->SetUseGravity(false);
+    body->AddExplosionForce(120, {0, 0, 0}, 2, 1);
+    Step();
+    // Strength 60 N along (1, 1, 0) / sqrt 2 for one step, on 2 kg.
+    float expected = 60 / std::sqrt(2.0f) / 2 * kStep;
+    EXPECT_NEAR(body->velocity().x, expected, 1e-3f);
+    EXPECT_NEAR(body->velocity().y, expected, 1e-3f);
+    // Forces last one step only.
+    Step();
+    EXPECT_NEAR(body->velocity().x, expected, 1e-3f);
+}
+
+TEST_F(Collisions, ForcesAreRefusedWhenNotFiniteAndIgnoredOnKinematicBodies) {
+    auto* piece = Object("Piece");
+    Box(piece, {1, 1, 1});
+    auto* body = Body(piece, false);
+    body->SetUseGravity(false);
+    body->AddForce({NAN, 0, 0}, ForceMode::Impulse);
+    body->AddExplosionForce(INFINITY, {0, 0, 0}, 1);
+    body->SetMass(-1);
+    EXPECT_EQ(body->mass(), 1);
+    Step();
+    EXPECT_TRUE(IsFinite(piece->transform().position()));
+    body->SetKinematic(true);
+    body->AddImpulse({5, 0, 0});
+    Step();
+    EXPECT_EQ(piece->transform().position(), Vec3(0));
+}
+
+TEST_F(Collisions, LayersTheMatrixKeepsApartDoNotCollide) {
+    auto* floor = Object("Floor", {0, -0.5f, 0}, 3);
+    Box(floor, {20, 1, 20});
+    auto* crate = Object("Crate", {0, 1, 0}, 5);
+    Box(crate, {1, 1, 1});
+    Body(crate, false);
+    auto* log = crate->AddComponent<ContactLog>();
+    physics.IgnoreLayerCollision(3, 5);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(5, 3));
+    Step(60);
+    EXPECT_TRUE(log->calls.empty());
+    EXPECT_LT(crate->transform().position().y, -1);  // fell through
+}
+
+TEST_F(Collisions, AChildColliderIsPartOfItsParentsBody) {
+    Floor();
+    auto* cart = Object("Cart", {0, 2, 0});
+    Body(cart, false);
+    auto* cartLog = cart->AddComponent<ContactLog>();
+    auto* wheel = world.CreateObject("Wheel", &cart->transform());
+    wheel->transform().SetLocalPosition({0, -1, 0});
+    Sphere(wheel, 0.25f);
+    auto* wheelLog = wheel->AddComponent<ContactLog>();
+    Step(120);
+    // The wheel (a quarter below the cart's centre minus one) rests on the floor.
+    EXPECT_NEAR(cart->transform().position().y, 1.25f, 0.05f);
+    EXPECT_NEAR(wheel->transform().position().y, 0.25f, 0.05f);
+    EXPECT_EQ(wheelLog->Count("hit:Floor"), 1u);
+    EXPECT_EQ(cartLog->Count("hit:Floor"), 1u);
+}
+
+}  // namespace
