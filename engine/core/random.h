@@ -1,9 +1,10 @@
 // The one shared uniform random generator of a World, seedable for repeatable runs.
 #pragma once
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
+#include <utility>
 
 namespace engine {
 
@@ -12,8 +13,11 @@ public:
     explicit Random(uint64_t seed = 12345) : engine_(seed) {}
     void Seed(uint64_t seed) { engine_.seed(seed); }
 
-    // A value from min to max, both included.
-    float Range(float min, float max) { return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1))(engine_); }
+    // A value from min to max, both included (the bounds may come in either order).
+    float Range(float min, float max) {
+        if (max < min) std::swap(min, max);
+        return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1))(engine_);
+    }
     // A whole number from min (included) to max (excluded); min when the range is empty.
     int Range(int min, int max) {
         if (max <= min) return min;

@@ -22,7 +22,7 @@ public:
         static_assert(HasCodec<V>, "no Codec for this setting's value type");
         FieldInfo field;
         field.name = std::move(name);
-        field.kind = Codec<V>::Kind();
+        field.kind = [] { return Codec<V>::Kind(); };
         field.read = [member](const Json& j, void* object, ReadContext& ctx) {
             Codec<V>::Read(j, static_cast<T*>(object)->*member, ctx);
         };
@@ -85,7 +85,9 @@ private:
 
 namespace detail {
 template <class T>
-concept HasSuper = requires { typename T::Super; };
+concept HasSuper = requires {
+    typename T::Super;
+};
 
 template <class T>
 const TypeInfo* BaseTypeOf() {
@@ -99,7 +101,8 @@ const TypeInfo* BaseTypeOf() {
 template <class T, class Describe>
 const TypeInfo& TypeRegistry::Define(std::string name, const TypeInfo* base, Describe&& describe) {
     auto info = std::make_unique<TypeInfo>(std::move(name), base);
-    if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+    if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> &&
+                  std::is_default_constructible_v<T>) {
         info->factory_ = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
     }
     TypeBuilder<T> builder(*info);

@@ -27,7 +27,9 @@ class TypeBuilder;
 // One per-object setting: how it is read from and written to a data file.
 struct FieldInfo {
     std::string name;
-    std::string kind;  // a short human description of the value ("number", "list of Ref<Transform>")
+    // A short human description of the value ("number", "list of reference to Transform"). Made on
+    // demand: a type whose settings refer to the type itself is still being described at registration.
+    std::function<std::string()> kind;
     std::function<void(const Json&, void* object, ReadContext&)> read;
     std::function<Json(const void* object, WriteContext&)> write;
 };
@@ -107,29 +109,33 @@ struct AutoRegister {
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
 // Declares the type description of a class derived from engine::Object. Leaves access public.
-#define ENGINE_OBJECT(Class, BaseClass)                                            \
-public:                                                                            \
-    using Super = BaseClass;                                                       \
-    static const ::engine::TypeInfo& StaticType();                                 \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }    \
-    static void Describe(::engine::TypeBuilder<Class>& type);                      \
-                                                                                   \
+#define ENGINE_OBJECT(Class, BaseClass)                       \
+public:                                                       \
+    using Super = BaseClass;                                  \
+    static const ::engine::TypeInfo& StaticType();            \
+    const ::engine::TypeInfo& GetType() const override {      \
+        return StaticType();                                  \
+    }                                                         \
+    static void Describe(::engine::TypeBuilder<Class>& type); \
+                                                              \
 public:
 
 // Declares the type description of a plain record (no base, no identity). Leaves access public.
-#define ENGINE_RECORD(Class)                                    \
-public:                                                         \
-    static const ::engine::TypeInfo& StaticType();              \
-    static void Describe(::engine::TypeBuilder<Class>& type);   \
-                                                                \
+#define ENGINE_RECORD(Class)                                  \
+public:                                                       \
+    static const ::engine::TypeInfo& StaticType();            \
+    static void Describe(::engine::TypeBuilder<Class>& type); \
+                                                              \
 public:
 
 // Defines the type description; the braces that follow are the body of Describe(type).
-#define ENGINE_DEFINE_TYPE(Class, Name)                                                                 \
-    const ::engine::TypeInfo& Class::StaticType() {                                                     \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Instance().Define<Class>(      \
-            Name, ::engine::detail::BaseTypeOf<Class>(), [](::engine::TypeBuilder<Class>& b) { Class::Describe(b); }); \
-        return info;                                                                                    \
-    }                                                                                                   \
-    static const ::engine::detail::AutoRegister ENGINE_CONCAT(engineAutoRegister_, __LINE__){&Class::StaticType}; \
+#define ENGINE_DEFINE_TYPE(Class, Name)                                                           \
+    const ::engine::TypeInfo& Class::StaticType() {                                               \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Instance().Define<Class>( \
+            Name, ::engine::detail::BaseTypeOf<Class>(),                                          \
+            [](::engine::TypeBuilder<Class>& b) { Class::Describe(b); });                         \
+        return info;                                                                              \
+    }                                                                                             \
+    static const ::engine::detail::AutoRegister ENGINE_CONCAT(engineAutoRegister_,                \
+                                                              __LINE__){&Class::StaticType};      \
     void Class::Describe([[maybe_unused]] ::engine::TypeBuilder<Class>& type)
