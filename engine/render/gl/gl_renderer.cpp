@@ -1,0 +1,334 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/world.h"
+#include "engine/particles/particle_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/light.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+namespace {
+const Texture* TextureFor(const DrawItem& item) {
+    if (item.texture) return item.texture;
+    return item.material ? item.material->GetTexture("_BaseMap").get() : nullptr;
+}
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material &&
+           TextureFor(a) == TextureFor(b) && a.twoSided == b.twoSided;
+}
+}  // namespace
+
+GlRenderer::GlRenderer(World& world, bool offscreen) : world_(world), offscreen_(offscreen) {}
+
+GlRenderer::~GlRenderer() {
+    resources_.reset();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+}
+
+bool GlRenderer::Initialize(std::string& error) {
+    if (!program_.Build(error)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+    resources_ = std::make_unique<GpuResources>(world_.assets());
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (!offscreen_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        targetWidth_ = width;
+        targetHeight_ = height;
+        return;
+    }
+    if (framebuffer_ && width == targetWidth_ && height == targetHeight_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return;
+    }
+    if (!framebuffer_) {
+        glGenFramebuffers(1, &framebuffer_);
+        glGenRenderbuffers(1, &colorBuffer_);
+        glGenRenderbuffers(1, &depthBuffer_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+GlRenderer::Light GlRenderer::CurrentLight() const {
+    Light light;
+    light.toLight = glm::normalize(light.toLight);
+    const Graphics* g = world_.Get<Graphics>();
+    if (g && !g->lights().empty()) {
+        const DirectionalLight& l = *g->lights().front();
+        light.toLight = -glm::normalize(l.direction());
+        light.color = Vec3(l.color.r, l.color.g, l.color.b) * l.intensity;
+        light.ambient = Vec3(l.ambientColor.r, l.ambientColor.g, l.ambientColor.b);
+        light.softness = std::clamp(l.softness, 0.0f, 1.0f);
+    }
+    return light;
+}
+
+void GlRenderer::Draw() {
+    Graphics* g = world_.Get<Graphics>();
+    if (!ready_ || !g) return;
+    stats_ = {};
+    resources_->SetFrame(world_.time().frameCount);
+    const int width = g->screenWidth(), height = g->screenHeight();
+    EnsureTarget(width, height);
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    program_.Use();
+    glUniform1i(program_.texture, 0);
+    const Light light = CurrentLight();
+    glUniform3fv(program_.toLight, 1, glm::value_ptr(light.toLight));
+    glUniform3fv(program_.lightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(program_.ambient, 1, glm::value_ptr(light.ambient));
+    glUniform1f(program_.softness, light.softness);
+
+    std::vector<Camera*> cameras = g->cameras();
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    for (Camera* camera : cameras) DrawCamera(*camera, light);
+    DrawUi(width, height);
+    glBindVertexArray(0);
+    resources_->Collect(world_.time().frameCount);
+}
+
+void GlRenderer::DrawCamera(const Camera& camera, const Light&) {
+    Graphics& g = *world_.Get<Graphics>();
+    currentProjection_ = camera.GetProjection();
+    const Vec4 r = currentProjection_.pixelRect;
+    if (r.z < 1 || r.w < 1) return;
+    const GLint x = static_cast<GLint>(r.x), y = static_cast<GLint>(r.y);
+    const GLsizei w = static_cast<GLsizei>(r.z + 0.5f), h = static_cast<GLsizei>(r.w + 0.5f);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (camera.clearFlags == CameraClear::SolidColor) {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (camera.clearFlags == CameraClear::DepthOnly) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    const Mat4 viewProjection = currentProjection_.ProjectionMatrix() * currentProjection_.ViewMatrix();
+    glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const Frustum frustum(viewProjection);
+
+    DrawList list;
+    for (Renderer* renderer : g.renderers()) {
+        Vec3 center;
+        float radius = 0;
+        renderer->GetWorldBounds(center, radius);
+        if (radius > 0 && !frustum.Intersects(center, radius)) {
+            ++stats_.renderersCulled;
+            continue;
+        }
+        renderer->CollectDraws(list);
+    }
+    for (ParticleSystem* particles : g.particleSystems()) particles->CollectDraws(list);
+
+    // Billboards take the camera's axes now that the camera is known.
+    const Mat4 cameraAxes = glm::mat4_cast(glm::normalize(currentProjection_.rotation));
+    const Vec3 eye = currentProjection_.position;
+    const Vec3 forward = glm::normalize(currentProjection_.rotation) * kForward;
+    std::vector<const DrawItem*> opaque, blended;
+    for (DrawItem& item : list.items) {
+        if (!item.mesh || !item.material) continue;
+        if (item.billboard) item.model = glm::translate(Mat4(1), item.sortPosition) * cameraAxes * item.model;
+        (item.transparent ? blended : opaque).push_back(&item);
+    }
+    auto depthOf = [&](const DrawItem* item) { return glm::dot(item->sortPosition - eye, forward); };
+
+    // Opaque: batches ordered by their nearest copy, each batch front to back, so that hidden
+    // pixels fail the depth test early (fill is what costs under software GL).
+    std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem* a, const DrawItem* b) {
+        if (a->mesh != b->mesh) return a->mesh < b->mesh;
+        if (a->material != b->material) return a->material < b->material;
+        if (a->subMesh != b->subMesh) return a->subMesh < b->subMesh;
+        if (TextureFor(*a) != TextureFor(*b)) return TextureFor(*a) < TextureFor(*b);
+        if (a->twoSided != b->twoSided) return a->twoSided < b->twoSided;
+        return depthOf(a) < depthOf(b);
+    });
+    struct Run {
+        size_t begin, end;
+        float nearest;
+    };
+    std::vector<Run> runs;
+    for (size_t i = 0; i < opaque.size();) {
+        size_t j = i + 1;
+        while (j < opaque.size() && SameBatch(*opaque[i], *opaque[j])) ++j;
+        runs.push_back({i, j, depthOf(opaque[i])});
+        i = j;
+    }
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const Run& run : runs) DrawRun(opaque, run.begin, run.end);
+
+    // Blended: back to front within each sorting order; neighbours that share everything are
+    // still drawn in one call.
+    std::stable_sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return depthOf(a) > depthOf(b);
+    });
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (size_t i = 0; i < blended.size();) {
+        size_t j = i + 1;
+        while (j < blended.size() && SameBatch(*blended[i], *blended[j])) ++j;
+        DrawRun(blended, i, j);
+        i = j;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderer::DrawUi(int width, int height) {
+    Graphics& g = *world_.Get<Graphics>();
+    std::vector<Canvas*> canvases = g.canvases();
+    if (canvases.empty()) return;
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    glViewport(0, 0, width, height);
+    const Mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f);
+    glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (Canvas* canvas : canvases) {
+        DrawList list;
+        canvas->CollectDraws(list);
+        std::vector<const DrawItem*> items;
+        for (const DrawItem& item : list.items)
+            if (item.mesh && item.material) items.push_back(&item);
+        for (size_t i = 0; i < items.size();) {
+            size_t j = i + 1;
+            while (j < items.size() && SameBatch(*items[i], *items[j])) ++j;
+            DrawRun(items, i, j);
+            i = j;
+        }
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::ApplyMaterial(const DrawItem& item) {
+    const Material& m = *item.material;
+    glUniform4f(program_.color, m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform1i(program_.lit, m.shader == ShaderKind::Lit ? 1 : 0);
+    const Texture* texture = TextureFor(item);
+    glUniform1i(program_.useTexture, texture ? 1 : 0);
+    if (texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, resources_->TextureOf(*texture));
+    }
+    if (item.twoSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
+    }
+}
+
+void GlRenderer::DrawRun(const std::vector<const DrawItem*>& items, size_t begin, size_t end) {
+    const DrawItem& first = *items[begin];
+    const Mesh& mesh = *first.mesh;
+    if (mesh.indices.empty()) return;
+    SubMesh sub{0, static_cast<uint32_t>(mesh.indices.size())};
+    if (!mesh.subMeshes.empty()) {
+        if (first.subMesh >= mesh.subMeshes.size()) return;
+        sub = mesh.subMeshes[first.subMesh];
+    }
+    if (sub.indexCount == 0) return;
+    ApplyMaterial(first);
+    const GpuMesh& gpu = resources_->Mesh(mesh, instanceBuffer_);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const void* offset =
+        reinterpret_cast<const void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t));
+    auto pack = [](const DrawItem& item, float* out) {
+        std::memcpy(out, glm::value_ptr(item.model), 16 * sizeof(float));
+        out[16] = item.tint.r;
+        out[17] = item.tint.g;
+        out[18] = item.tint.b;
+        out[19] = item.tint.a;
+    };
+    const size_t count = end - begin;
+    stats_.itemsDrawn += static_cast<int>(count);
+    if (instancing_) {
+        instanceData_.resize(count * 20);
+        for (size_t i = 0; i < count; ++i) pack(*items[begin + i], instanceData_.data() + i * 20);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, offset,
+                                static_cast<GLsizei>(count));
+        ++stats_.drawCalls;
+        return;
+    }
+    float one[20];
+    for (size_t i = 0; i < count; ++i) {
+        pack(*items[begin + i], one);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(one), one, GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT, offset,
+                                1);
+        ++stats_.drawCalls;
+    }
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) {
+    width = targetWidth_;
+    height = targetHeight_;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    if (pixels.empty()) return pixels;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen_ ? framebuffer_ : 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL gives the bottom row first; images keep the top row first.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> line(row);
+    for (int y = 0; y < height / 2; ++y) {
+        uint8_t* a = pixels.data() + static_cast<size_t>(y) * row;
+        uint8_t* b = pixels.data() + static_cast<size_t>(height - 1 - y) * row;
+        std::memcpy(line.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, line.data(), row);
+    }
+    return pixels;
+}
+
+}  // namespace engine

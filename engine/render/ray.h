@@ -1,0 +1,15 @@
+// A half-line in world space: an origin and a unit direction.
+#pragma once
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine

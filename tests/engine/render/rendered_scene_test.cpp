@@ -1,0 +1,138 @@
+// Draws fixture scenes offscreen and reads pixels at known places.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_library.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/install_renderer.h"
+#include "engine/render/graphics.h"
+#include "engine/render/png.h"
+#include "gl_test_context.h"
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+class RenderedScene : public ::testing::Test {
+protected:
+    void Load(const std::string& file, int width = 540, int height = 960) {
+        world_ = std::make_unique<engine::World>();
+        world_->assets().AddRoot(BR_FIXTURES_DIR "/render");
+        world_->assets().AddRoot(BR_SOURCE_DIR "/assets");
+        world_->AddSubsystem<engine::Graphics>(*world_, width, height);
+        std::string error;
+        renderer_ = engine::InstallRenderer(*world_, true, error);
+        ASSERT_NE(renderer_, nullptr) << error;
+        ASSERT_EQ(world_->LoadSceneFileNow(BR_FIXTURES_DIR "/render/" + file), "");
+        world_->RunFrame(1 / 60.f);
+        pixels_ = renderer_->ReadPixels(width_, height_);
+    }
+    // x, y in screen pixels from the bottom left.
+    Pixel At(int x, int y) const {
+        const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
+                                     static_cast<size_t>(x)) *
+                                    4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+    void Save(const std::string& name) const {
+        std::string error;
+        engine::WritePng(::testing::TempDir() + name, width_, height_, pixels_, error);
+    }
+
+    std::unique_ptr<engine::World> world_;
+    engine::GlRenderer* renderer_ = nullptr;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
+TEST_F(RenderedScene, RedCubeInTheMiddleClearColourAtTheCorners) {
+    REQUIRE_GL();
+    Load("red_cube.scene.json");
+    Save("red_cube.png");
+    ASSERT_EQ(width_, 540);
+    ASSERT_EQ(height_, 960);
+    Pixel middle = At(270, 480);
+    EXPECT_GT(middle.r, 120);
+    EXPECT_LT(middle.g, 40);
+    EXPECT_LT(middle.b, 40);
+    // The clear colour (0.1, 0.2, 0.8) at the bottom corners and below the top bar.
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {537, 2}, {2, 930}, {537, 930}}) {
+        Pixel p = At(x, y);
+        EXPECT_NEAR(p.r, 26, 2) << x << "," << y;
+        EXPECT_NEAR(p.g, 51, 2) << x << "," << y;
+        EXPECT_NEAR(p.b, 204, 2) << x << "," << y;
+    }
+}
+
+TEST_F(RenderedScene, ObjectAtPlusXIsOnTheRightOfACameraLookingAlongPlusZ) {
+    REQUIRE_GL();
+    Load("red_cube.scene.json");
+    // The green ball at x = +1.2 lands right of the middle; nothing green on the left.
+    int greenRight = 0, greenLeft = 0;
+    for (int x = 0; x < width_; ++x) {
+        Pixel p = At(x, 480);
+        bool green = p.g > 200 && p.r < 60 && p.b < 60;
+        (x > 270 ? greenRight : greenLeft) += green ? 1 : 0;
+    }
+    EXPECT_GT(greenRight, 10);
+    EXPECT_EQ(greenLeft, 0);
+}
+
+TEST_F(RenderedScene, UiIsDrawnOverTheViewInScreenPixels) {
+    REQUIRE_GL();
+    Load("red_cube.scene.json");
+    // The white bar is anchored to the top edge, 20 pixels high.
+    Pixel bar = At(270, 955), below = At(270, 935);
+    EXPECT_GT(bar.r, 250);
+    EXPECT_GT(bar.g, 250);
+    EXPECT_GT(bar.b, 250);
+    EXPECT_LT(below.r, 60);
+}
+
+TEST_F(RenderedScene, MissingMeshTextureAndFontWarnByNameAndShowMagenta) {
+    REQUIRE_GL();
+    std::vector<std::string> warnings;
+    engine::log::ScopedSink sink([&](engine::log::Severity s, std::string_view m) {
+        if (s == engine::log::Severity::Warning) warnings.emplace_back(m);
+    });
+    Load("bad_names.scene.json");
+    Save("bad_names.png");
+    auto warned = [&](const std::string& name) {
+        for (const auto& w : warnings)
+            if (w.find(name) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(warned("teapot"));
+    EXPECT_TRUE(warned("textures/not_there.png"));
+    EXPECT_TRUE(warned("fonts/Nope.ttf"));
+    auto magenta = [](Pixel p) { return p.r > 200 && p.g < 40 && p.b > 200; };
+    // The cube with the missing texture (right) and the placeholder for the unknown mesh (left).
+    const int row = 480;
+    bool left = false, right = false;
+    for (int x = 0; x < width_; ++x) {
+        if (!magenta(At(x, row))) continue;
+        (x < 270 ? left : right) = true;
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
+}
+
+TEST_F(RenderedScene, InstancedAndOneCallEachDrawTheSamePicture) {
+    REQUIRE_GL();
+    Load("red_cube.scene.json");
+    std::vector<uint8_t> instanced = pixels_;
+    int calls = renderer_->lastFrame().drawCalls;
+    renderer_->SetInstancing(false);
+    world_->RunFrame(1 / 60.f);
+    int w, h;
+    EXPECT_EQ(renderer_->ReadPixels(w, h), instanced);
+    EXPECT_GE(renderer_->lastFrame().drawCalls, calls);
+}
+
+}  // namespace
