@@ -8,6 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/spline/spline_path.h"
 
 namespace engine {
@@ -22,6 +24,9 @@ ENGINE_DEFINE_TYPE(SplineFollower, "SplineFollower") {
 }
 
 namespace {
+// World units below which a teleport is no move at all.
+constexpr float kSamePlace = 1e-4f;
+
 double Clamp01(double f) {
     if (!(f > 0)) return 0;
     return f > 1 ? 1 : f;
@@ -106,10 +111,13 @@ void SplineFollower::OnUpdate() {
 }
 
 void SplineFollower::ApplyPose(SplinePath& path, bool teleport) {
-    (void)teleport;
     SplineFrame frame = path.FrameAt(percent_);
     Vec3 position = frame.position + frame.right * offset_.x + frame.up * offset_.y;
     Transform& t = transform();
+    // A jump must not sweep the colliders through everything in between. A "jump" to where the
+    // object already stands (the start of the next track) keeps the sweep of the last movement.
+    if (teleport && glm::length(position - t.position()) > kSamePlace)
+        if (auto* physics = world().Get<PhysicsWorld>()) physics->MarkTeleported(t);
     if (applyRotation_)
         t.SetPositionAndRotation(position, LookRotation(frame.forward, frame.up));
     else
