@@ -421,7 +421,7 @@ bool World::StepPendingLoad(PendingLoad& load) {
                     // are data and resolve only below the assets roots.
                     std::filesystem::path file = load.path;
                     if (file.is_relative()) file = assets_->Resolve(load.path);
-                    load.path = file.string();
+                    // Messages name the file as it was asked for.
                     load.parsed = ParseJson(ReadFileText(file), load.path);
                 }
             } catch (const std::exception& e) {

@@ -61,6 +61,12 @@ public:
     // ReadContext
     void DeferReference(const Json& value, const TypeInfo& wanted,
                         std::function<void(Object*)> assign) override {
+        // The form is checked now, so that a list names the item; the target once all exist.
+        bool marker = copySource_ && MarkerIndex(value, "$ext") >= 0;
+        if (!marker && !value.is_string()) ThrowWrongKind("a reference \"#id\"", value);
+        if (!marker &&
+            (value.get_ref<const std::string&>().size() < 2 || value.get_ref<const std::string&>()[0] != '#'))
+            throw DataError("expected a reference \"#id\" or \"#id/Child/Path\", got " + ShortDump(value));
         deferred_.push_back({scopeStack_.back(), value, &wanted, std::move(assign), Where(),
                              readingComponent_, readingField_});
     }
@@ -340,7 +346,7 @@ Object* SceneBuilder::Impl::Adapt(Object* found, const TypeInfo& wanted, const s
         if (wanted.Is(Component::StaticType()))
             if (Component* c = go->GetComponent(wanted)) return c;
     }
-    throw LocatedError(where + ": the reference " + shown + " has no " + wanted.Name());
+    throw LocatedError(where + ": the reference \"" + shown + "\" has no " + wanted.Name());
 }
 
 void SceneBuilder::Impl::ResolveAll() {

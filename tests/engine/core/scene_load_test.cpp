@@ -75,7 +75,9 @@ TEST_F(SceneLoad, AsyncReportsProgressOverSeveralFramesAndIsDoneWhenTheSceneRuns
         Frame();
         ++frames;
         progress.push_back(op->progress());
-        if (!op->isDone()) EXPECT_TRUE(RootNames().empty()) << "not live before it is done";
+        if (!op->isDone()) {
+            EXPECT_TRUE(RootNames().empty()) << "not live before it is done";
+        }
     }
     ASSERT_TRUE(op->isDone());
     EXPECT_GE(frames, 3);
