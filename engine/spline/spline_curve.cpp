@@ -31,6 +31,9 @@ void SplineCurve::Build(const std::vector<Vec3>& points, bool closed, int sample
     samples_ = std::clamp(samplesPerSegment, 2, 1024);
     toWorld_ = toWorld;
     linear_ = glm::mat3(toWorld);
+    spaceForward_ = SafeNormalize(linear_ * kForward, kForward);
+    spaceUp_ = SafeNormalize(linear_ * kUp, kUp);
+    spaceRight_ = SafeNormalize(linear_ * kRight, kRight);
     segments_.clear();
     distances_.clear();
 
@@ -84,6 +87,15 @@ void SplineCurve::Build(const std::vector<Vec3>& points, bool closed, int sample
             distances_.push_back(total);
             previous = q;
         }
+
+    const size_t slices = distances_.size();
+    sliceStart_.assign(slices, 0);
+    uint32_t index = 0;
+    for (size_t b = 0; b < slices; ++b) {
+        double start = total * static_cast<double>(b) / static_cast<double>(slices);
+        while (index + 1 < distances_.size() && distances_[index + 1] <= start) ++index;
+        sliceStart_[b] = index;
+    }
 }
 
 double SplineCurve::LengthBetween(double from, double to) const {
@@ -91,11 +103,18 @@ double SplineCurve::LengthBetween(double from, double to) const {
 }
 
 void SplineCurve::Locate(double fraction, size_t& segment, float& u) const {
-    double target = Clamp01(fraction) * Length();
+    const double length = Length();
+    const double target = Clamp01(fraction) * length;
+    const size_t last = distances_.size() - 1;
     // The last sample whose distance is not beyond the target.
-    auto it = std::upper_bound(distances_.begin(), distances_.end(), target);
-    size_t index = it == distances_.begin() ? 0 : static_cast<size_t>(it - distances_.begin()) - 1;
-    size_t last = distances_.size() - 1;
+    size_t index = 0;
+    if (length > 0) {
+        size_t slice =
+            std::min(sliceStart_.size() - 1,
+                     static_cast<size_t>(target / length * static_cast<double>(sliceStart_.size())));
+        index = sliceStart_[slice];
+        while (index < last && distances_[index + 1] <= target) ++index;
+    }
     double within = 0;
     if (index >= last) {
         index = last - 1;
@@ -118,29 +137,39 @@ Vec3 SplineCurve::PositionAt(double fraction) const {
 }
 
 Vec3 SplineCurve::DirectionAt(double fraction) const {
-    Vec3 fallback = SafeNormalize(linear_ * kForward, kForward);
-    if (segments_.empty()) return fallback;
+    if (segments_.empty()) return spaceForward_;
     size_t s;
     float u;
     Locate(fraction, s, u);
-    Vec3 slope = linear_ * segments_[s].Slope(u);
+    return DirectionOf(s, u, fraction);
+}
+
+Vec3 SplineCurve::DirectionOf(size_t segment, float u, double fraction) const {
+    Vec3 slope = linear_ * segments_[segment].Slope(u);
     if (glm::dot(slope, slope) > 1e-12f) return glm::normalize(slope);
     // A stationary point of the parameter: use the chord of nearby samples instead.
     double f = Clamp01(fraction);
     double step = 0.5 / static_cast<double>(distances_.size());
-    return SafeNormalize(PositionAt(std::min(1.0, f + step)) - PositionAt(std::max(0.0, f - step)), fallback);
+    return SafeNormalize(PositionAt(std::min(1.0, f + step)) - PositionAt(std::max(0.0, f - step)),
+                         spaceForward_);
 }
 
 SplineFrame SplineCurve::FrameAt(double fraction) const {
     SplineFrame frame;
-    frame.position = PositionAt(fraction);
-    frame.forward = DirectionAt(fraction);
-    Vec3 spaceUp = SafeNormalize(linear_ * kUp, kUp);
-    Vec3 right = glm::cross(spaceUp, frame.forward);
+    if (segments_.empty()) {
+        frame.position = PositionAt(fraction);
+        frame.forward = DirectionAt(fraction);
+    } else {
+        size_t s;
+        float u;
+        Locate(fraction, s, u);
+        frame.position = ToWorldPoint(segments_[s].At(u));
+        frame.forward = DirectionOf(s, u, fraction);
+    }
+    Vec3 right = glm::cross(spaceUp_, frame.forward);
     if (glm::dot(right, right) < 1e-10f) {
         // Running straight up or down: keep the space's right axis, made square to the direction.
-        Vec3 spaceRight = SafeNormalize(linear_ * kRight, kRight);
-        right = spaceRight - glm::dot(spaceRight, frame.forward) * frame.forward;
+        right = spaceRight_ - glm::dot(spaceRight_, frame.forward) * frame.forward;
     }
     frame.right = SafeNormalize(right, kRight);
     frame.up = glm::cross(frame.forward, frame.right);

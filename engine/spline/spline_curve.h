@@ -10,6 +10,7 @@
 // given by `toWorld` (usually an object's local-to-world matrix), so lengths are world lengths.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -57,16 +58,24 @@ private:
     };
     // The segment and its parameter at an arc-length fraction.
     void Locate(double fraction, size_t& segment, float& u) const;
+    Vec3 DirectionOf(size_t segment, float u, double fraction) const;
     Vec3 ToWorldPoint(const Vec3& p) const { return Vec3(toWorld_ * Vec4(p, 1)); }
 
     std::vector<Segment> segments_;
     // Cumulative world length at each sample: segments * samples + 1 entries.
     std::vector<double> distances_;
+    // For each of as many equal slices of the length, the last sample at or before the slice's
+    // start: a lookup then scans a sample or two instead of searching the whole table.
+    std::vector<uint32_t> sliceStart_;
     int samples_ = kDefaultSamplesPerSegment;
     size_t unique_ = 0;
     Vec3 onlyPoint_{0};
     Mat4 toWorld_{1};
     glm::mat3 linear_{1};
+    // The space's unit axes in world space.
+    Vec3 spaceForward_{kForward};
+    Vec3 spaceUp_{kUp};
+    Vec3 spaceRight_{kRight};
 };
 
 }  // namespace engine
