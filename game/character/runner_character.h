@@ -60,8 +60,8 @@ class RunnerCharacter : public Quorvix::Framework::Character {
     float CurrentRotation() const { return currentRotation; }
     bool IsAllowedToMove() const { return isAllowedToMove; }
     float CurrentRopeAttractForce() const { return currentRopeAttractForce; }
-    engine::SplineFollower* Follower() const { return splineFollower.get(); }
-    Bar* GetBar() const { return bar.get(); }
+    engine::SplineFollower* Follower() const;
+    Bar* GetBar() const;
 
     // --- Events -----------------------------------------------------------------------------
     engine::Event<> OnConstructionPlotHit;

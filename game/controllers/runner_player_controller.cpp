@@ -1,0 +1,34 @@
+#include "game/controllers/runner_player_controller.h"
+
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "framework/core/game_instance.h"
+#include "framework/debug/debug.h"
+#include "game/character/runner_character.h"
+
+using Quorvix::Framework::GameInstance;
+
+ENGINE_DEFINE_TYPE(RunnerPlayerController, "RunnerPlayerController") {}
+
+void RunnerPlayerController::OnFirstFrame() {
+    PlayerController::OnFirstFrame();
+    controlledCharacter.Reset(GameInstance::GetCharacter<RunnerCharacter>());
+}
+
+void RunnerPlayerController::MoveInputs() {
+    auto* input = world().Get<engine::Input>();
+    if (!input) return;
+    const engine::PointerState pointer = input->pointer();
+    const engine::Vec3 position{pointer.position.x, pointer.position.y, 0};
+    if (pointer.wentDown) {
+        startTouchPosition = position;
+    } else if (pointer.held) {
+        distance = position - startTouchPosition;
+        if (auto* character = controlledCharacter.get())
+            character->Move(distance);
+        else
+            Quorvix::Debug::LogError("The runner player controller has no character to move.", this);
+        startTouchPosition = position;
+    }
+}

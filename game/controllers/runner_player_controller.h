@@ -1,0 +1,25 @@
+// The runner's player controller: every frame of a press after its first, passes the finger's
+// movement since the previous frame (in pixels) to the runner character's Move.
+#pragma once
+
+#include "engine/core/math.h"
+#include "framework/control/player_controller.h"
+
+class RunnerPlayerController : public Quorvix::Framework::PlayerController {
+    ENGINE_OBJECT(RunnerPlayerController, Quorvix::Framework::PlayerController)
+
+    RunnerPlayerController() = default;
+
+    // Reads the primary pointer and moves the character; called once per frame by the runner's
+    // playing state only. A press's first frame only records where it began.
+    void MoveInputs();
+
+    // The pointer position at the previous frame of the current press (z is 0).
+    engine::Vec3 startTouchPosition{0, 0, 0};
+    // The movement last passed to the character.
+    engine::Vec3 distance{0, 0, 0};
+
+protected:
+    // The base step, then the controlled character is the scene's runner character (or none).
+    void OnFirstFrame() override;
+};

@@ -1,0 +1,48 @@
+#include "game/obstacles/shape_bloc_obstacle.h"
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/text/text_mesh.h"
+#include "framework/debug/debug.h"
+#include "game/obstacles/shape_obstacle.h"
+
+ENGINE_DEFINE_TYPE(ShapeBlocObstacle, "ShapeBlocObstacle") {
+    type.Field("rigidbodies", &ShapeBlocObstacle::rigidbodies)
+        .Field("texts", &ShapeBlocObstacle::texts)
+        .Field("isLeftBlock", &ShapeBlocObstacle::isLeftBlock)
+        .Field("blueColor", &ShapeBlocObstacle::blueColor)
+        .Field("yellowColor", &ShapeBlocObstacle::yellowColor)
+        .Field("hasBeenHit", &ShapeBlocObstacle::hasBeenHit);
+}
+
+void ShapeBlocObstacle::OnFirstFrame() {
+    auto* obstacle = gameObject().GetComponentInParent<ShapeObstacle>(true);
+    if (!obstacle) {
+        Quorvix::Debug::LogError("This block is not inside a ShapeObstacle: its labels stay as they are.",
+                                 this);
+        return;
+    }
+    const int32_t score = isLeftBlock ? obstacle->LeftScore() : obstacle->RightScore();
+    const engine::Color color = isLeftBlock ? blueColor : yellowColor;
+    for (const auto& label : texts) {
+        if (auto* text = label.get()) {
+            text->SetText(std::to_string(score));
+            text->color = color;
+        }
+    }
+}
+
+void ShapeBlocObstacle::OnHit() {
+    for (const auto& piece : rigidbodies) {
+        if (auto* body = piece.get()) {
+            body->SetKinematic(false);
+            body->AddImpulse({0, 0, 1});
+        }
+    }
+    hasBeenHit = true;
+    world().trace().Write("obstacle_hit", {{"object", gameObject().name()}, {"left", isLeftBlock}});
+}
