@@ -239,3 +239,24 @@ TEST(SplineFollower, ValidateNamesTheFileAndTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample scene of the documentation loads, passes the edit-time check and runs to the end.
+TEST(SplineFollower, TheSampleSceneRuns) {
+    const std::string sample = BR_SOURCE_DIR "/assets/samples/motion_follower.scene.json";
+    engine::World world;
+    EXPECT_TRUE(engine::ValidateFile(world, sample).empty());
+    ASSERT_EQ(world.LoadSceneFileNow(sample), "");
+    SplineFollower* runner = nullptr;
+    for (engine::GameObject* root : world.activeScene().GetRootGameObjects())
+        if (root->name() == "Runner") runner = root->GetComponent<SplineFollower>();
+    ASSERT_NE(runner, nullptr);
+    int ends = 0;
+    runner->onEndReached.Add([&](double) { ++ends; });
+    const int frames = static_cast<int>(std::ceil(runner->CalculateLength() / runner->followSpeed * 60)) + 1;
+    for (int i = 0; i < frames; ++i) world.RunFrame(kFrame);
+    EXPECT_EQ(ends, 1);
+}
+
+}  // namespace
