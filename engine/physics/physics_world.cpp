@@ -77,6 +77,20 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorlds>()) {
     bullet_->filter.masks = &layerMasks_;
     bullet_->dynamics.getPairCache()->setOverlapFilterCallback(&bullet_->filter);
     bullet_->dynamics.setGravity(ToBullet(gravity_));
+    // Balance is kept by RebalanceQueryTrees; one incremental pass per step is enough.
+    bullet_->queryBroadphase.m_fupdates = 0;
+}
+
+void PhysicsWorld::RebalanceQueryTrees() {
+    // Bullet's trees stay balanced only when rebuilt: colliders added in a row along a track (a
+    // level being loaded) otherwise make a list of them, and every query walks it. Rebuild, let
+    // the new colliders reach the tree of still ones (two passes), and rebuild that.
+    btDbvtBroadphase& trees = bullet_->queryBroadphase;
+    trees.optimize();
+    trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
+    trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
+    trees.optimize();
+    addedSinceRebalance_ = 0;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -150,6 +164,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     rec.queryObject.setUserPointer(&rec);
     rec.queryObject.setUserIndex(kColliderObject);
     bullet_->query.addCollisionObject(&rec.queryObject);
+    if (++addedSinceRebalance_ >= kRebalanceEvery) RebalanceQueryTrees();
     collider.record_ = &rec;
     colliders_.emplace(&collider, std::move(owned));
     collidersByTransform_[rec.transform].push_back(&rec);
@@ -502,6 +517,9 @@ void PhysicsWorld::Simulate(float step) {
         if (body->rigid) body->velocityBeforeStep = FromBullet(body->rigid->getLinearVelocity());
     bullet_->dynamics.stepSimulation(step, 0, step);
     WriteBackDynamicBodies();
+    if (addedSinceRebalance_ > 0) RebalanceQueryTrees();
+    // Moves colliders that stopped moving to the query world's tree of still ones.
+    bullet_->queryBroadphase.calculateOverlappingPairs(&bullet_->queryDispatcher);
     FindTriggerPairs();
     FindCollisionPairs();
     for (ColliderRecord* rec : stepMovers_) {

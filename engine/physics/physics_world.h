@@ -142,6 +142,7 @@ private:
     void DestroyDynamicBody(BodyRecord& body);
     void ReattachCollidersUnder(Transform& root);
 
+    void RebalanceQueryTrees();
     // Brings Bullet's poses up to date with the transforms that changed.
     void SyncTransforms();
     void PlaceCollider(ColliderRecord& record);
@@ -176,7 +177,9 @@ private:
     std::vector<ColliderRecord*> stepMovers_;      // moved since the last step's contact pass
     uint32_t nextColliderId_ = 1;
     bool writingBack_ = false;
-    float dampingStep_ = 0;  // the step the bodies' drag was converted for
+    float dampingStep_ = 0;
+    static constexpr int kRebalanceEvery = 512;
+    int addedSinceRebalance_ = 0;  // the step the bodies' drag was converted for
 
     std::unordered_map<uint64_t, TriggerPair> triggerPairs_;
     std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
