@@ -1,3 +1,4 @@
+#include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "framework/control/camera_controller.h"
 #include "framework/control/character.h"
@@ -13,6 +14,7 @@ ENGINE_DEFINE_TYPE(CameraController, "CameraController") {}
 
 void CameraController::OnCreate() {
     Controller::OnCreate();
+    controlledCamera.Reset(GetComponent<engine::Camera>());
 }
 
 }  // namespace Quorvix::Framework

@@ -1,5 +1,9 @@
-// Small class-wide helpers used across the framework: layer masks, random elements, texts.
-// (Screen picking lives in extension_methods_picking.h.)
+// Small class-wide helpers used across the framework: picking colliders under a screen point,
+// layer masks, random elements, texts.
+//
+// Picking asks the world's physics for a ray (or sphere) query along the ray from the camera
+// through the screen point (pixels, origin at the bottom left); triggers count as the physics
+// world's global setting says. Without physics in the world, nothing is hit (reported).
 //
 // Random choices take the world's shared generator (world().random()), so that a seeded run
 // repeats itself.
@@ -10,14 +14,37 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/random.h"
+#include "engine/physics/physics_types.h"
 #include "framework/debug/debug.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace Quorvix::Framework {
 
 class ExtensionMethods {
 public:
     ExtensionMethods() = delete;
+
+    // True when the ray hits a collider on one of the layers within `distance`; `hit` is the nearest.
+    static bool RayPickFirst(const engine::Camera& camera, const engine::Vec2& screenPosition,
+                             engine::RaycastHit& hit, engine::LayerMask layerMask = engine::kAllLayers,
+                             float distance = 100);
+    // Every hit along the ray, nearest first.
+    static std::vector<engine::RaycastHit> RayPickAll(const engine::Camera& camera,
+                                                      const engine::Vec2& screenPosition, float distance,
+                                                      engine::LayerMask layerMask);
+    // As RayPickFirst, with a sphere of `radius` swept along the ray.
+    static bool SpherePickFirst(const engine::Camera& camera, const engine::Vec2& screenPosition,
+                                float radius, engine::RaycastHit& hit,
+                                engine::LayerMask layerMask = engine::kAllLayers, float distance = 100);
+    static std::vector<engine::RaycastHit> SpherePickAll(const engine::Camera& camera,
+                                                         const engine::Vec2& screenPosition, float radius,
+                                                         engine::LayerMask layerMask = engine::kAllLayers,
+                                                         float distance = 100);
 
     // True when bit `layer` (taken modulo 32) of the mask is set.
     static bool ContainsLayer(uint32_t layerMask, int layer) {

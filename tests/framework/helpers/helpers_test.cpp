@@ -133,3 +133,72 @@ TEST(ColorAlongGradient, BlendsBetweenKeys) {
 }
 
 }  // namespace
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/shape_colliders.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+
+namespace {
+
+// A camera at the origin looking along +z over a 540x960 screen, and boxes ahead of it.
+class PickingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.AddSubsystem<engine::PhysicsWorld>();
+        world.AddSubsystem<engine::Graphics>(world, 540, 960);
+        camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    }
+    engine::BoxCollider* Box(const engine::Vec3& at, int layer) {
+        auto* go = world.CreateObject("Box");
+        go->transform().SetPosition(at);
+        go->SetLayer(layer);
+        return go->AddComponent<engine::BoxCollider>();
+    }
+    const engine::Vec2 centre{270, 480};
+    engine::World world;
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(PickingTest, RayPicksTheNearestColliderOnTheMaskWithinTheDistance) {
+    auto* near = Box({0, 0, 10}, 3);
+    Box({0, 0, 20}, 4);
+    world.RunFrame(1 / 60.f);
+
+    engine::RaycastHit hit;
+    ASSERT_TRUE(ExtensionMethods::RayPickFirst(*camera, centre, hit));
+    EXPECT_EQ(hit.collider.get(), near);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);
+    EXPECT_FALSE(ExtensionMethods::RayPickFirst(*camera, centre, hit, engine::kAllLayers, 5));
+    ASSERT_TRUE(ExtensionMethods::RayPickFirst(*camera, centre, hit, 1u << 4));
+    EXPECT_NE(hit.collider.get(), near);
+    EXPECT_FALSE(
+        ExtensionMethods::RayPickFirst(*camera, {0, 0}, hit));  // the bottom left corner sees nothing
+
+    EXPECT_EQ(ExtensionMethods::RayPickAll(*camera, centre, 100, engine::kAllLayers).size(), 2u);
+    EXPECT_EQ(ExtensionMethods::RayPickAll(*camera, centre, 15, engine::kAllLayers).size(), 1u);
+}
+
+TEST_F(PickingTest, SpherePickingWidensTheRay) {
+    Box({0.9f, 0, 10}, 0);
+    world.RunFrame(1 / 60.f);
+    engine::RaycastHit hit;
+    EXPECT_FALSE(ExtensionMethods::RayPickFirst(*camera, centre, hit));
+    EXPECT_TRUE(ExtensionMethods::SpherePickFirst(*camera, centre, 0.5f, hit));
+    EXPECT_EQ(ExtensionMethods::SpherePickAll(*camera, centre, 0.5f).size(), 1u);
+    EXPECT_TRUE(ExtensionMethods::SpherePickAll(*camera, centre, 0.1f).empty());
+}
+
+TEST(Picking, WithoutPhysicsNothingIsHitAndItIsReported) {
+    engine::World world;
+    auto* camera = world.CreateObject("Camera")->AddComponent<engine::Camera>();
+    engine::RaycastHit hit;
+    Debug::ScopedCapture capture;
+    EXPECT_FALSE(ExtensionMethods::RayPickFirst(*camera, {1, 1}, hit));
+    EXPECT_TRUE(ExtensionMethods::SpherePickAll(*camera, {1, 1}, 1).empty());
+    EXPECT_EQ(capture.Messages(Debug::Severity::Error).size(), 2u);
+}
+
+}  // namespace
