@@ -218,6 +218,9 @@ void ParticleSystem::Advance(float dt) {
 void ParticleSystem::CollectDraws(DrawList& list) const {
     if (particles_.empty()) return;
     const Material* m = material ? material.get() : &DefaultParticleMaterial();
+    // A material without its own image draws the soft dot.
+    const TextureRef dot =
+        m->GetTexture("_BaseMap") ? nullptr : DefaultParticleMaterial().GetTexture("_BaseMap");
     const Mesh* quad = BuiltinMesh("quad").get();
     const bool local = simulationSpace == ParticleSpace::Local;
     const Mat4& toWorld = transform().localToWorldMatrix();
@@ -227,6 +230,7 @@ void ParticleSystem::CollectDraws(DrawList& list) const {
         DrawItem item;
         item.mesh = quad;
         item.material = m;
+        item.texture = dot.get();
         item.tint = p.color;
         if (fadeOut) item.tint.a *= 1 - t;
         item.billboard = true;

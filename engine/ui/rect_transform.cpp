@@ -67,10 +67,12 @@ void RectTransform::SetSize(const Vec2& size) {
 }
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
-    Vec2 keep = GetAnchoredPosition();
+    // Before creation the anchored position has not been applied yet; creation will apply it.
+    const bool placed = IsCreated();
+    const Vec2 keep = placed ? GetAnchoredPosition() : anchoredPosition;
     anchorMin = min;
     anchorMax = max;
-    SetAnchoredPosition(keep);
+    if (placed) SetAnchoredPosition(keep);
 }
 
 void RectTransform::GetWorldCorners(Vec3 corners[4]) const {

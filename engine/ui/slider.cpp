@@ -78,18 +78,10 @@ void Slider::SetFromWorldPoint(const Vec2& point) {
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
-    if (RectTransform* fill = fillRect.get()) {
-        Vec2 keep = fill->GetAnchoredPosition();
-        fill->anchorMin = {0, fill->anchorMin.y};
-        fill->anchorMax = {n, fill->anchorMax.y};
-        fill->SetAnchoredPosition(keep);
-    }
-    if (RectTransform* handle = handleRect.get()) {
-        Vec2 keep = handle->GetAnchoredPosition();
-        handle->anchorMin = {n, handle->anchorMin.y};
-        handle->anchorMax = {n, handle->anchorMax.y};
-        handle->SetAnchoredPosition(keep);
-    }
+    if (RectTransform* fill = fillRect.get())
+        fill->SetAnchors({0, fill->anchorMin.y}, {n, fill->anchorMax.y});
+    if (RectTransform* handle = handleRect.get())
+        handle->SetAnchors({n, handle->anchorMin.y}, {n, handle->anchorMax.y});
 }
 
 }  // namespace engine
