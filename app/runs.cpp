@@ -13,6 +13,7 @@
 #include "engine/data/asset_library.h"
 #include "engine/data/loader.h"
 #include "engine/input/input.h"
+#include "engine/render/gl/screenshot.h"
 #include "engine/setup/standard_subsystems.h"
 
 namespace app {
@@ -83,6 +84,8 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
 }
 
 int RunHeadless(const Options& options) {
+    // Declared first so that it outlives the World: the renderer's GL objects live in its context.
+    std::unique_ptr<engine::Screenshot> screenshot;
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
     if (!options.trace.empty()) {
@@ -100,6 +103,13 @@ int RunHeadless(const Options& options) {
     if (std::string error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
         return 2;
+    }
+    if (!options.screenshot.empty()) {
+        screenshot = std::make_unique<engine::Screenshot>(options.screenshot, options.atFrame);
+        if (std::string error; !screenshot->Prepare(*world, error)) {
+            Fail(error);
+            return 2;
+        }
     }
     std::optional<engine::InputScript> script;
     if (!options.input.empty()) {
@@ -121,7 +131,19 @@ int RunHeadless(const Options& options) {
     }
     // Without --frames a scripted run ends a little after its last event (or at its "quit").
     long frames = options.frames >= 0 ? options.frames : script ? static_cast<long>(script->RunLength()) : 600;
-    for (long i = 0; i < frames && !world->QuitRequested(); ++i) world->RunFrame(static_cast<float>(options.frameTime));
+    if (screenshot) frames = std::max(frames, options.atFrame);
+    for (long i = 0; i < frames && !world->QuitRequested(); ++i) {
+        if (screenshot) screenshot->BeforeFrame(*world);
+        world->RunFrame(static_cast<float>(options.frameTime));
+        if (std::string error; screenshot && !screenshot->AfterFrame(*world, error)) {
+            Fail("--screenshot: " + error);
+            return 2;
+        }
+    }
+    if (screenshot && !screenshot->written()) {
+        Fail("--screenshot: the run stopped before frame " + std::to_string(options.atFrame));
+        return 2;
+    }
     world.reset();  // destruction hooks may still write trace lines
     traceFile.flush();
     return 0;
@@ -144,12 +166,6 @@ int RunValidate(const Options& options) {
     }
     if (problems == 0) std::printf("%zu file(s) checked, no problems\n", options.validateFiles.size());
     return problems == 0 ? 0 : 1;
-}
-
-int RunWindowed(const Options& options) {
-    (void)options;
-    Fail("the windowed game is not built yet; run with --headless");
-    return 2;
 }
 
 }  // namespace app
