@@ -266,7 +266,6 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     if (!(std::isfinite(body.mass_) && body.mass_ > 0)) {
         log::Warning("rigid body on '" + body.gameObject().name() +
                      "' has a mass that is not positive; using 1");
-        body.mass_ = 1;
     }
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& rec = *owned;
@@ -349,8 +348,8 @@ void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
     }
     RigidBody& body = *rec.body;
     btVector3 inertia(0, 0, 0);
-    rec.compound->calculateLocalInertia(body.mass_, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(body.mass_, nullptr, rec.compound.get(), inertia);
+    rec.compound->calculateLocalInertia(body.simulatedMass(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(body.simulatedMass(), nullptr, rec.compound.get(), inertia);
     info.m_startWorldTransform = bodyPose;
     rec.rigid = std::make_unique<btRigidBody>(info);
     rec.rigid->setUserPointer(&rec);
@@ -368,8 +367,8 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& rec) {
     RigidBody& body = *rec.body;
     btRigidBody& rb = *rec.rigid;
     btVector3 inertia(0, 0, 0);
-    rec.compound->calculateLocalInertia(body.mass_, inertia);
-    rb.setMassProps(body.mass_, inertia);
+    rec.compound->calculateLocalInertia(body.simulatedMass(), inertia);
+    rb.setMassProps(body.simulatedMass(), inertia);
     rb.updateInertiaTensor();
     if (body.useGravity_) {
         rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -118,13 +118,13 @@ void RigidBody::AddForce(const Vec3& force, ForceMode mode) {
             rb.applyCentralForce(f);
             break;
         case ForceMode::Acceleration:
-            rb.applyCentralForce(f * mass_);
+            rb.applyCentralForce(f * simulatedMass());
             break;
         case ForceMode::Impulse:
             rb.applyCentralImpulse(f);
             break;
         case ForceMode::VelocityChange:
-            rb.applyCentralImpulse(f * mass_);
+            rb.applyCentralImpulse(f * simulatedMass());
             break;
     }
     rb.activate(true);

@@ -68,6 +68,8 @@ protected:
 private:
     friend class PhysicsWorld;
     void SettingsChanged();
+    // The mass physics uses: the setting, or 1 when data gave one that is not positive.
+    float simulatedMass() const { return mass_ > 0 && mass_ < 1e30f ? mass_ : 1.0f; }
 
     float mass_ = 1;
     bool isKinematic_ = false;

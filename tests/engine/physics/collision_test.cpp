@@ -205,3 +205,31 @@ TEST_F(Collisions, AChildColliderIsPartOfItsParentsBody) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+using physics_test::ContactLog;
+
+TEST_F(Collisions, EachPartOfABodyReportsItsOwnContacts) {
+    Floor();
+    auto* frame = Object("Frame", {0, 2, 0});
+    Body(frame, false);
+    auto* high = world.CreateObject("High", &frame->transform());
+    high->transform().SetLocalPosition({-1, 0.5f, 0});
+    Sphere(high, 0.3f);
+    auto* highLog = high->AddComponent<ContactLog>();
+    auto* low = world.CreateObject("Low", &frame->transform());
+    low->transform().SetLocalPosition({1, -0.5f, 0});
+    Sphere(low, 0.3f);
+    auto* lowLog = low->AddComponent<ContactLog>();
+    for (int i = 0; i < 120 && lowLog->collisions.empty(); ++i) Step();
+    ASSERT_FALSE(lowLog->collisions.empty());
+    EXPECT_TRUE(highLog->collisions.empty());  // the high part has not landed yet
+    for (const ContactPoint& p : lowLog->collisions.front().contacts) {
+        EXPECT_EQ(p.thisCollider.get(), low->GetComponent<Collider>());
+        EXPECT_NEAR(p.point.x, 1, 0.1f);
+    }
+}
+
+}  // namespace
