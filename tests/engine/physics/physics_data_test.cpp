@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/physics/physics_settings.h"
 #include "physics_test_support.h"
 
 namespace {
@@ -73,6 +74,22 @@ TEST_F(PhysicsData, BadValuesAreReportedByTheEditTimeCheckAndDoNotCrash) {
 TEST_F(PhysicsData, AnUnknownSettingIsAnErrorNamingTheField) {
     std::string error = world.LoadSceneFileNow(Fixture("unknown_field.scene.json"));
     EXPECT_NE(error.find("sise"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PhysicsData, PhysicsSettingsConfigureTheWorld) {
+    physics.IgnoreLayerCollision(1, 1);  // replaced by the file's matrix
+    ASSERT_EQ(world.LoadSceneFileNow(Fixture("settings.scene.json")), "");
+    EXPECT_EQ(physics.gravity(), Vec3(0, -20, 0));
+    EXPECT_FALSE(physics.queriesHitTriggers);
+    EXPECT_FLOAT_EQ(physics.maxSweepDistance, 4);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(8, 6));
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(2, 2));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(1, 1));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(6, 7));
 }
 
 }  // namespace
