@@ -173,6 +173,12 @@ Input::Contact* Input::FindContact(const ContactSource& source) {
     return nullptr;
 }
 
+bool Input::AnyContactDown() const {
+    for (const Contact& c : contacts_)
+        if (c.touch.phase != TouchPhase::Ended && c.touch.phase != TouchPhase::Cancelled) return true;
+    return false;
+}
+
 int Input::LowestFreeFingerId() const {
     for (int id = 0;; ++id) {
         bool used = false;
@@ -196,6 +202,7 @@ bool Input::ApplyContact(const QueuedEvent& e) {
             }
             for (const Contact& c : contacts_)
                 if (c.source == e.source) return false;  // the same source ended in this frame
+            if (!multiTouch_ && AnyContactDown()) return true;
             Contact c;
             c.source = e.source;
             c.beganFrame = frame;

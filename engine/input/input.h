@@ -84,6 +84,10 @@ public:
     const Touch* FindTouch(int fingerId) const;
     // The touch of the primary pointer in this frame (also in the frame it ends), or null.
     const Touch* primaryTouch() const;
+    // With multi-touch off (it is on by default) a contact that begins while another is down is
+    // ignored for its whole length, so only one finger is ever tracked.
+    void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
+    bool multiTouchEnabled() const { return multiTouch_; }
     void SetTapLimits(const TapLimits& limits) { tapLimits_ = limits; }
     const TapLimits& tapLimits() const { return tapLimits_; }
 
@@ -158,6 +162,7 @@ private:
     void PushScriptEvents();
     int LowestFreeFingerId() const;
     Contact* FindContact(const ContactSource& source);
+    bool AnyContactDown() const;
     bool AnyClaimerTakes(Vec2 position);
     void RunActionSources();
 
@@ -165,6 +170,7 @@ private:
     int screenWidth_;
     int screenHeight_;
     TapLimits tapLimits_;
+    bool multiTouch_ = true;
     std::deque<QueuedEvent> queue_;
     std::vector<Contact> contacts_;
     std::vector<Touch> touches_;

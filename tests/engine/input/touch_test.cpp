@@ -129,3 +129,17 @@ TEST_F(TouchTest, LimitsCanBeChanged) {
     Frame();
     EXPECT_FALSE(input.touches()[0].isTap);
 }
+
+TEST_F(TouchTest, WithMultiTouchOffOnlyOneFingerIsTracked) {
+    input.SetMultiTouchEnabled(false);
+    Finger(ContactAction::Down, 1, {5, 5});
+    Finger(ContactAction::Down, 2, {50, 50});
+    Frame();
+    ASSERT_EQ(input.touches().size(), 1u);
+    Finger(ContactAction::Move, 2, {60, 60});
+    Finger(ContactAction::Up, 2);
+    Frame();
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.touches()[0].position, Vec2(5, 5));
+}
