@@ -1,10 +1,30 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 namespace app {
+
+namespace {
+// A whole number of at least `min`, with a message that names what was given (the library's own
+// range check prints the largest double in full).
+CLI::Validator WholeNumberFrom(long min, const std::string& what) {
+    return CLI::Validator(
+        [min, what](std::string& value) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            long n = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != 0 || errno == ERANGE || n < min)
+                return "expected a whole number of " + what + " (" + std::to_string(min) + " or more), got '" +
+                       value + "'";
+            return {};
+        },
+        "N");
+}
+}  // namespace
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
     Options o;
@@ -15,7 +35,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
     cli.add_option("--scene", o.scene, "Scene file to run instead of the game scene");
     cli.add_option("--input", o.input, "Scripted input (JSON) for a headless run");
-    cli.add_option("--frames", o.frames, "Number of frames to run headless")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Number of frames to run headless")->check(WholeNumberFrom(0, "frames"));
     cli.add_option("--trace", o.trace, "Write the trace (JSON lines) to FILE, or - for standard output");
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the shared random generator");
     cli.add_option("--screen", screen, "Screen size WxH in pixels (default 540x960)");
@@ -23,7 +43,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--levels", o.levels, "Folder of level templates to use");
     cli.add_option("--assets", o.assets, "The assets folder");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --at-frame to FILE");
-    cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default 1)")->check(CLI::PositiveNumber);
+    cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default 1)")->check(WholeNumberFrom(1, "frame"));
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");

@@ -66,7 +66,8 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     if (!options.scene.empty()) world.assets().AddRoot(fs::path(options.scene).parent_path().empty() ? fs::path(".") : fs::path(options.scene).parent_path());
     world.assets().AddRoot(assets);
     std::vector<std::string> scenes = ShippedScenes(assets);
-    if (!options.scene.empty()) scenes.insert(scenes.begin(), options.scene);
+    // The command line names the scene file itself; paths in build.json are below the assets root.
+    if (!options.scene.empty()) scenes.insert(scenes.begin(), fs::absolute(options.scene).lexically_normal().string());
     world.SetBuildScenes(scenes);
     world.random().Seed(options.seed);
     world.time().fixedDeltaTime = 1.0f / 60.0f;

@@ -1,0 +1,157 @@
+// The executable's command line: help, version, headless runs with a trace, and bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Fixture(const std::string& name) {
+    return std::string(BR_FIXTURES_DIR) + "/core/cli/" + name;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs balance-runner with the arguments (each quoted) in a scratch folder.
+Outcome RunProgram(const std::vector<std::string>& args) {
+    fs::path dir = fs::path(::testing::TempDir()) / "br_cli";
+    fs::create_directories(dir);
+    std::string command = "cd '" + dir.string() + "' && '" BR_EXECUTABLE "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " 2>'" + (dir / "stderr.txt").string() + "'";
+    Outcome run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = ReadAll(dir / "stderr.txt");
+    return run;
+}
+
+std::vector<nlohmann::json> TraceLines(const fs::path& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(Cli, HelpAndVersion) {
+    Outcome help = RunProgram({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--trace", "--seed", "--frame-time"})
+        EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+    Outcome version = RunProgram({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("balance-runner ", 0), 0u) << version.out;
+}
+
+TEST(Cli, AHeadlessRunWritesTheTrace) {
+    fs::path trace = fs::path(::testing::TempDir()) / "br_cli_run.jsonl";
+    fs::remove(trace);
+    Outcome run = RunProgram(
+        {"--headless", "--scene", Fixture("run.scene.json"), "--frames", "120", "--trace", trace.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto lines = TraceLines(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["event"], "scene_loaded");
+    EXPECT_EQ(lines[0]["scene"], "run");
+    EXPECT_EQ(lines[0]["mode"], "single");
+    EXPECT_EQ(lines[0]["frame"], 0);
+    for (const auto& line : lines) {
+        EXPECT_TRUE(line.contains("frame") && line.contains("time") && line.contains("event")) << line.dump();
+        EXPECT_LE(line["frame"].get<int>(), 120);
+    }
+}
+
+TEST(Cli, TheSameSeedGivesTheSameTrace) {
+    auto traceOf = [](const std::string& seed, const std::string& name) {
+        fs::path trace = fs::path(::testing::TempDir()) / name;
+        Outcome run = RunProgram({"--headless", "--scene", Fixture("run.scene.json"), "--frames", "30",
+                                  "--seed", seed, "--trace", trace.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return ReadAll(trace);
+    };
+    std::string a = traceOf("7", "br_seed_a.jsonl");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, traceOf("7", "br_seed_b.jsonl"));
+}
+
+struct BadRun {
+    const char* what;
+    std::vector<std::string> args;
+    std::vector<std::string> expected;  // parts of the one error line, in order
+};
+
+class CliBadInput : public ::testing::TestWithParam<BadRun> {};
+
+TEST_P(CliBadInput, GivesOneErrorLineAndExitCode2) {
+    const BadRun& bad = GetParam();
+    Outcome run = RunProgram(bad.args);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_EQ(run.err.rfind("balance-runner: error: ", 0), 0u) << run.err;
+    size_t at = 0;
+    for (const std::string& part : bad.expected) {
+        size_t found = run.err.find(part, at);
+        EXPECT_NE(found, std::string::npos) << "missing \"" << part << "\" in: " << run.err;
+        if (found != std::string::npos) at = found + 1;
+    }
+}
+
+std::vector<std::string> Scene(const std::string& file) {
+    return {"--headless", "--scene", Fixture(file), "--frames", "5"};
+}
+
+const BadRun kBadRuns[] = {
+    {"unknown_flag", {"--headless", "--bogus"}, {"--bogus"}},
+    {"bad_frames", {"--headless", "--frames", "many"}, {"--frames", "'many'"}},
+    {"bad_seed", {"--headless", "--seed", "x"}, {"--seed"}},
+    {"missing_file", Scene("nowhere.scene.json"), {"nowhere.scene.json", "cannot be read"}},
+    {"malformed", Scene("malformed.scene.json"), {"malformed.scene.json: invalid JSON at line 2, column 16"}},
+    {"unknown_type",
+     Scene("unknown_type.scene.json"),
+     {"unknown_type.scene.json: object 'Root/Child'", "unknown component type 'NoSuchComponent'"}},
+    {"unknown_field",
+     Scene("unknown_field.scene.json"),
+     {"object 'Eye', component 'Camera'", "unknown field 'fieldOfVeiw'"}},
+    {"wrong_kind",
+     Scene("wrong_kind.scene.json"),
+     {"object 'Eye', component 'Camera', field 'fieldOfView'", "expected a number"}},
+    {"missing_id",
+     Scene("missing_id.scene.json"),
+     {"object 'Runner', component 'SplineFollower', field 'spline'", "'ghost'"}},
+    {"template_cycle", Scene("template_cycle.scene.json"), {"loop_b.template.json", "includes itself"}},
+    {"climbs_out", Scene("climbs_out.scene.json"), {"object 'Sneaky'", "leaves the assets folder"}},
+    {"too_deep", Scene("too_deep.scene.json"), {"nested more than 100 deep"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput, ::testing::ValuesIn(kBadRuns),
+                         [](const ::testing::TestParamInfo<BadRun>& info) {
+                             return std::string(info.param.what);
+                         });
+
+}  // namespace
