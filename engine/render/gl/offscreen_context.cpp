@@ -4,6 +4,8 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -68,6 +70,11 @@ private:
 class HiddenWindowContext : public OffscreenContext {
 public:
     static std::unique_ptr<OffscreenContext> Create(std::string& error) {
+        // Without a display the video drivers only print their own complaints.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            error = "no display for a hidden window";
+            return nullptr;
+        }
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             error = std::string("no display for a hidden window: ") + SDL_GetError();
             return nullptr;

@@ -1,0 +1,160 @@
+// Rectangle layout: anchors, pivots, anchored positions and sizes; the canvas scale.
+#include <gtest/gtest.h>
+
+#include "ui_test_world.h"
+
+namespace {
+
+using engine::Vec2;
+
+void ExpectNear(Vec2 got, Vec2 want, float tolerance = 1e-3f) {
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+}
+
+struct LayoutCase {
+    const char* name;
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Vec2 worldMin;  // bottom left corner on a 1080 x 1920 canvas at scale 1
+    Vec2 size;
+};
+
+TEST(RectLayout, AnchorsPivotsAndAnchoredPositionsPlaceTheRectangle) {
+    const LayoutCase cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {440, 910}, {200, 100}},
+        {"centred, moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, -20},
+         {200, 100},
+         {450, 890},
+         {200, 100}},
+        {"bottom left pivot at the centre",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {200, 100},
+         {540, 960},
+         {200, 100}},
+        {"top right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {870, 1810}, {200, 100}},
+        {"bottom left corner", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {50, 60}, {0, 0}, {50, 60}},
+        {"stretched full screen", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {1080, 1920}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -200},
+         {50, 100},
+         {980, 1720}},
+        {"top bar", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120}, {0, 1800}, {1080, 120}},
+        {"left column, pivot left", {0, 0}, {0, 1}, {0, 0.5f}, {30, 0}, {300, 0}, {30, 0}, {300, 1920}},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiWorld ui;
+        auto* r = ui.Element(c.name, c.anchorMin, c.anchorMax, c.pivot, c.anchoredPosition, c.sizeDelta);
+        engine::Vec3 corners[4];
+        r->GetWorldCorners(corners);
+        ExpectNear(Vec2(corners[0]), c.worldMin);
+        ExpectNear(r->size(), c.size);
+        ExpectNear(r->GetAnchoredPosition(), c.anchoredPosition);
+    }
+}
+
+TEST(RectLayout, ChildrenAreLaidOutInTheirParentsRectangle) {
+    UiWorld ui;
+    auto* bar = ui.Element("Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 40});
+    auto* marker =
+        ui.Element("Marker", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {20, 20}, &bar->gameObject());
+    // The ranking-bar rule: x = (parent width - own width) * (ratio - 0.5) puts the edges on the edges.
+    for (float ratio : {0.0f, 0.5f, 1.0f}) {
+        marker->SetAnchoredPosition({(bar->size().x - marker->size().x) * (ratio - 0.5f), 0});
+        engine::Vec3 corners[4];
+        marker->GetWorldCorners(corners);
+        EXPECT_NEAR(corners[0].x, 240 + ratio * 580, 1e-3f) << ratio;
+    }
+    auto* fill = ui.Element("Fill", {0, 0}, {0.25f, 1}, {0, 0.5f}, {0, 0}, {0, 0}, &bar->gameObject());
+    ExpectNear(fill->size(), {150, 40});
+}
+
+TEST(RectLayout, AResizedScreenKeepsAnchoredPositions) {
+    UiWorld ui(1080, 1920);
+    auto* top = ui.Element("Top", {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {200, 100});
+    ui.graphics->SetScreenSize(540, 960);
+    ui.canvas->UpdateLayout();
+    ExpectNear(top->GetAnchoredPosition(), {0, -50});
+    ExpectNear(engine::Vec2(top->transform().position()), {270, 910});
+}
+
+TEST(RectLayout, MovingTheTransformMovesTheAnchoredPosition) {
+    UiWorld ui;
+    auto* r = ui.Element("E", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100});
+    // Placing by world position, as the UI placement utility does.
+    r->transform().SetPosition({440, 910, 0});
+    ui.canvas->UpdateLayout();
+    ExpectNear(r->GetAnchoredPosition(), {440, 910});
+    ExpectNear(engine::Vec2(r->transform().position()), {440, 910});
+}
+
+TEST(RectLayout, PlacementArithmeticOnA1080By1920Screen) {
+    // An element with a bottom-left pivot on a canvas whose units are screen pixels: position =
+    // viewport point x screen size - anchor fractions x own size.
+    UiWorld ui(1080, 1920);
+    auto* r = ui.Element("E", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100});
+    struct Case {
+        Vec2 fractions, viewport, expected;
+    };
+    const Case cases[] = {{{0.5f, 0.5f}, {0.5f, 0.5f}, {440, 910}},
+                          {{0, 1}, {0.5f, 0.5f}, {540, 860}},
+                          {{1, 0}, {0.5f, 0.5f}, {340, 960}},
+                          {{1, 0.5f}, {0.5f, 0.5f}, {340, 910}},
+                          {{0, 0}, {0, 0}, {0, 0}}};
+    const Vec2 screen(static_cast<float>(engine::ScreenWidth(ui.world)),
+                      static_cast<float>(engine::ScreenHeight(ui.world)));
+    for (const Case& c : cases) {
+        Vec2 p = c.viewport * screen - c.fractions * r->size();
+        r->transform().SetPosition({p.x, p.y, 0});
+        engine::Vec3 corners[4];
+        r->GetWorldCorners(corners);
+        ExpectNear(Vec2(corners[0]), c.expected);
+    }
+}
+
+TEST(Canvas, ScaleFactorFromTheReferenceResolution) {
+    struct Case {
+        int width, height;
+        float match, factor;
+    };
+    const Case cases[] = {{1080, 1920, 0.5f, 1},
+                          {540, 960, 0.5f, 0.5f},
+                          {540, 1920, 0, 0.5f},
+                          {540, 1920, 1, 1},
+                          {540, 1920, 0.5f, std::sqrt(0.5f)}};
+    for (const Case& c : cases) {
+        UiWorld ui(c.width, c.height);
+        ui.canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+        ui.canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(ui.canvas->ScaleFactor(), c.factor, 1e-5f)
+            << c.width << "x" << c.height << " " << c.match;
+        // The canvas rectangle always covers the screen.
+        ExpectNear(ui.canvas->rect().size * ui.canvas->ScaleFactor(),
+                   {static_cast<float>(c.width), static_cast<float>(c.height)});
+    }
+}
+
+TEST(Canvas, ElementsScaleWithTheCanvasAndStayOnScreen) {
+    UiWorld ui(540, 960);
+    ui.canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
+    ui.canvas->UpdateLayout();
+    auto* r = ui.Element("TopRight", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {200, 100});
+    engine::Vec3 corners[4];
+    r->GetWorldCorners(corners);
+    // Half the reference resolution: a 200 x 100 element covers 100 x 50 pixels in the corner.
+    ExpectNear(Vec2(corners[2]), {540, 960});
+    ExpectNear(Vec2(corners[0]), {440, 910});
+}
+
+}  // namespace
