@@ -1,0 +1,119 @@
+// Costs of the engine core: copying templates, one frame over many components, loading a big scene.
+//
+//   cmake --build <build> --target engine_core_bench && <build>/bench/engine_core_bench
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/game_object.h"
+#include "engine/core/type_builder.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_library.h"
+#include "engine/data/template.h"
+
+namespace {
+
+// A typical small behaviour: a few settings, a reference, an every-frame hook.
+class BenchTicker : public engine::Component {
+    ENGINE_OBJECT(BenchTicker, engine::Component)
+    float speed = 1;
+    int count = 0;
+    std::string label = "ticker";
+    engine::Ref<engine::Transform> target;
+    void OnUpdate() override { count += speed > 0 ? 1 : 0; }
+};
+
+}  // namespace
+
+ENGINE_DEFINE_TYPE(BenchTicker, "BenchTicker") {
+    type.Field("speed", &BenchTicker::speed)
+        .Field("count", &BenchTicker::count)
+        .Field("label", &BenchTicker::label)
+        .Field("target", &BenchTicker::target);
+}
+
+namespace {
+
+engine::Json TickerObject(const std::string& name, const std::string& target) {
+    return {{"name", name},
+            {"id", name},
+            {"transform", {{"position", {1, 2, 3}}, {"rotation", {0, 45, 0}}}},
+            {"components",
+             engine::Json::array({{{"type", "BenchTicker"}, {"speed", 2}, {"target", "#" + target}}})}};
+}
+
+// A root with nine children, every one with a ticker that refers to its neighbour.
+engine::Template TenObjectTemplate() {
+    engine::Json root = TickerObject("o0", "o9");
+    root["children"] = engine::Json::array();
+    for (int i = 1; i < 10; ++i)
+        root["children"].push_back(TickerObject("o" + std::to_string(i), "o" + std::to_string(i - 1)));
+    return engine::Template("bench.template.json", root);
+}
+
+void CopyTenObjectTemplate1000Times(benchmark::State& state) {
+    engine::Template tmpl = TenObjectTemplate();
+    engine::World world;
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i) benchmark::DoNotOptimize(world.Instantiate(tmpl));
+        state.PauseTiming();
+        for (engine::GameObject* root : world.activeScene().GetRootGameObjects()) world.Destroy(root);
+        world.RunFrame(0);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["objects"] = 10000;
+}
+BENCHMARK(CopyTenObjectTemplate1000Times)->Unit(benchmark::kMillisecond);
+
+void OneFrameOver10000Components(benchmark::State& state) {
+    engine::World world;
+    for (int i = 0; i < 10000; ++i) world.CreateObject("t")->AddComponent<BenchTicker>();
+    world.RunFrame(1.0f / 60.0f);  // first frames
+    for (auto _ : state) world.RunFrame(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(OneFrameOver10000Components)->Unit(benchmark::kMicrosecond);
+
+// A scene file of at least 1 MB: groups of tickers with children and references.
+std::string WriteBigScene() {
+    engine::Json objects = engine::Json::array();
+    std::string text;
+    for (int group = 0; text.size() < 1024 * 1024; ++group) {
+        std::string base = "g" + std::to_string(group);
+        engine::Json root = TickerObject(base, base + "c0");
+        root["children"] = engine::Json::array();
+        for (int c = 0; c < 4; ++c)
+            root["children"].push_back(TickerObject(base + "c" + std::to_string(c), base));
+        objects.push_back(std::move(root));
+        if (group % 64 == 63) text = engine::Json{{"objects", objects}}.dump();
+    }
+    text = engine::Json{{"objects", objects}}.dump();
+    auto path = std::filesystem::temp_directory_path() / "engine_core_bench.scene.json";
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+void LoadOneMegabyteScene(benchmark::State& state) {
+    std::string path = WriteBigScene();
+    auto bytes = std::filesystem::file_size(path);
+    engine::World world;
+    size_t objects = 0;
+    for (auto _ : state) {
+        std::string error = world.LoadSceneFileNow(path);
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        state.PauseTiming();
+        objects = world.activeScene().ObjectCount();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["objects"] = static_cast<double>(objects);
+    std::filesystem::remove(path);
+}
+BENCHMARK(LoadOneMegabyteScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
