@@ -51,6 +51,9 @@ TEST(BarManager, LoadsWithBucketsInTheirStartingColours) {
     EXPECT_EQ(s.left.CurrentColor(), Colors::Blue);
     EXPECT_EQ(s.right.CurrentColor(), Colors::Yellow);
     EXPECT_EQ(s.left.CurrentWeight(), 0);
+    EXPECT_EQ(s.left.currentWeightText->GetText(), "?") << "the label is first written by a weight change";
+    for (auto severity : {Quorvix::Debug::Severity::Error, Quorvix::Debug::Severity::Assert})
+        EXPECT_TRUE(s.debug.Messages(severity).empty()) << testing::PrintToString(s.debug.Messages(severity));
 }
 
 struct AddWeightCase {
@@ -165,7 +168,9 @@ TEST(BarManager, ABucketThatStopsBeingHeavierIsNotToldAndKeepsSpilling) {
     PoleScene s;
     for (int i = 0; i < 11; ++i) s.manager.AddWeight(1, Colors::Blue);
     ASSERT_TRUE(Spill(s.left).IsPlaying());
-    for (int i = 0; i < 22; ++i) s.manager.AddWeight(1, Colors::Yellow);
+    // One jump to the right bucket being 11 heavier: on the way there the left one is never told.
+    s.right.AddWeight(22);
+    s.manager.UpdateBar(true);
     EXPECT_TRUE(Spill(s.right).IsPlaying());
     EXPECT_TRUE(Spill(s.left).IsPlaying());
 }

@@ -25,11 +25,12 @@ namespace {
 engine::GameObject* FindIn(engine::World& world, const std::string& path) {
     auto slash = path.find('/');
     std::string rootName = path.substr(0, slash);
-    for (auto* root : world.activeScene().GetRootGameObjects()) {
-        if (root->name() != rootName) continue;
-        if (slash == std::string::npos) return root;
-        if (auto* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
-    }
+    for (auto* scene : world.loadedScenes())
+        for (auto* root : scene->GetRootGameObjects()) {
+            if (root->name() != rootName) continue;
+            if (slash == std::string::npos) return root;
+            if (auto* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+        }
     return nullptr;
 }
 
