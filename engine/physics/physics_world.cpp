@@ -94,15 +94,13 @@ void PhysicsWorld::RebalanceQueryTrees() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    // Components may outlive this (a World tears scenes down without hooks): forget them.
-    for (auto& [body, record] : bodies_) {
+    // The World has destroyed every component (with their hooks) before its subsystems, so the
+    // records left here are only Bullet's: take them out of the worlds before these go.
+    for (auto& [body, record] : bodies_)
         if (record->rigid) bullet_->dynamics.removeRigidBody(record->rigid.get());
-        const_cast<RigidBody*>(body)->record_ = nullptr;
-    }
     for (auto& [collider, record] : colliders_) {
         if (record->solidObject) bullet_->dynamics.removeCollisionObject(record->solidObject.get());
         bullet_->query.removeCollisionObject(&record->queryObject);
-        const_cast<Collider*>(collider)->record_ = nullptr;
     }
 }
 
