@@ -139,6 +139,19 @@ TEST_F(TweenControl, TransformTweensReachTheirTargets) {
     EXPECT_NEAR(std::fabs(glm::dot(t.localRotation(), target)), 1.0f, 1e-5f);
 }
 
+TEST_F(TweenControl, ColoursBlendAllFourChannelsTogether) {
+    engine::Color colour = engine::Color::Clear();
+    std::vector<engine::Color> fromValue;
+    tweens.To([&] { return colour; }, [&](engine::Color c) { colour = c; }, engine::Color(1, 0.5f, 0, 1),
+              1.0f);
+    tweens.Value(engine::Color::White(), engine::Color::Black(), 1.0f,
+                 [&](engine::Color c) { fromValue.push_back(c); });
+    Frames(2);
+    EXPECT_EQ(colour, engine::Color(0.5f, 0.25f, 0, 0.5f));
+    ASSERT_EQ(fromValue.size(), 2u);
+    EXPECT_EQ(fromValue[1], engine::Color(0.5f, 0.5f, 0.5f, 1));
+}
+
 TEST_F(TweenControl, EulerRotationsTakeTheShortWayRound) {
     engine::Transform& t = world.CreateObject("Spinner")->transform();
     t.SetEulerAngles({0, 350, 0});
