@@ -40,6 +40,8 @@ TEST_F(Queries, RaycastAllIsSortedAndStopsAtTheDistance) {
     EXPECT_EQ(Names(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, 9.4f)), (std::vector<std::string>{"Near"}));
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, 4.4f));
     EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, -1}));
+    // A ray that starts inside a shape does not hit that shape.
+    EXPECT_EQ(Names(physics.RaycastAll({0, 0, 5}, {0, 0, 1})), (std::vector<std::string>{"Trigger", "Far"}));
 }
 
 struct MaskCase {
