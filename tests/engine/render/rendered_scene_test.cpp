@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
+#include "engine/render/camera.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/install_renderer.h"
 #include "engine/render/graphics.h"
 #include "engine/render/png.h"
+#include "engine/render/renderer.h"
 #include "gl_test_context.h"
 
 namespace {
@@ -133,6 +137,36 @@ TEST_F(RenderedScene, InstancedAndOneCallEachDrawTheSamePicture) {
     int w, h;
     EXPECT_EQ(renderer_->ReadPixels(w, h), instanced);
     EXPECT_GE(renderer_->lastFrame().drawCalls, calls);
+}
+
+TEST(RenderedBatches, CopiesOfOneMeshAndMaterialAreOneCallAndHiddenOnesAreCulled) {
+    REQUIRE_GL();
+    engine::World world;
+    world.AddSubsystem<engine::Graphics>(world, 540, 960);
+    std::string error;
+    engine::GlRenderer* renderer = engine::InstallRenderer(world, true, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto* cam = world.CreateObject("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    auto shared = engine::Material::Create(engine::Color::Red());
+    auto other = engine::Material::Create(engine::Color::Blue());
+    auto add = [&](engine::Vec3 where, const engine::MaterialRef& m) {
+        auto* go = world.CreateObject("Cube");
+        go->transform().SetPosition(where);
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterials({m});
+    };
+    for (int i = 0; i < 20; ++i)
+        add({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 2, 0}, shared);
+    for (int i = 0; i < 3; ++i) add({0, 0, -20.0f - i}, shared);  // behind the camera
+    add({0, 3, 0}, other);
+    world.RunFrame(1 / 60.f);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 2);
+    EXPECT_EQ(renderer->lastFrame().itemsDrawn, 21);
+    EXPECT_EQ(renderer->lastFrame().renderersCulled, 3);
+    renderer->SetInstancing(false);
+    world.RunFrame(1 / 60.f);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 21);
 }
 
 }  // namespace
