@@ -214,9 +214,10 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
 }
 
 RigidBody* PhysicsWorld::FindOwnerBody(const Collider& collider) const {
-    for (const Transform* t = &collider.transform(); t; t = t->parent())
-        for (RigidBody* body : t->gameObject().GetComponents<RigidBody>())
-            if (body->record_) return body;
+    for (const Transform* t = &collider.transform(); t; t = t->parent()) {
+        RigidBody* body = t->gameObject().GetComponent<RigidBody>();
+        if (body && body->record_) return body;
+    }
     return nullptr;
 }
 
@@ -413,6 +414,12 @@ void PhysicsWorld::SyncTransforms() {
     movedColliders_.clear();
     for (ColliderRecord* rec : colliders) {
         rec->pendingSync = false;
+        // A move may be a new parent, and with it a new body.
+        RigidBody* owner = FindOwnerBody(*rec->collider);
+        if ((owner ? owner->record_ : nullptr) != rec->body) {
+            DetachCollider(*rec);
+            AttachCollider(*rec);
+        }
         if (rec->body && rec->body->rigid) {
             if (!rec->body->pendingPlace) {
                 rec->body->pendingPlace = true;

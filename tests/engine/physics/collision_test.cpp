@@ -233,3 +233,32 @@ TEST_F(Collisions, EachPartOfABodyReportsItsOwnContacts) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST_F(Collisions, AColliderFollowsItsOwnerWhenReparentedOrWhenTheBodyGoes) {
+    auto* cart = Object("Cart", {0, 5, 0});
+    auto* body = Body(cart, false);
+    body->SetUseGravity(false);
+    auto* loose = Object("Loose", {3, 5, 0});
+    auto* collider = Box(loose, {1, 1, 1});
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    loose->transform().SetParent(&cart->transform());
+    Step();
+    EXPECT_EQ(collider->attachedRigidbody(), body);
+    EXPECT_EQ(physics.DynamicBodyCount(), 1u);
+    body->SetVelocity({1, 0, 0});
+    Step(30);
+    EXPECT_NEAR(loose->transform().position().x, 3.5f, 0.02f);  // carried by the cart
+
+    body->SetEnabled(false);
+    EXPECT_EQ(collider->attachedRigidbody(), nullptr);
+    EXPECT_EQ(physics.DynamicBodyCount(), 0u);
+    float x = loose->transform().position().x;
+    Step(30);
+    EXPECT_FLOAT_EQ(loose->transform().position().x, x);
+}
+
+}  // namespace
