@@ -90,8 +90,15 @@ void Window::Feed(World& world, const SDL_Event& event) {
                 ApplyDrawableSize(world);
                 return;
             }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.SetApplicationPaused(true);
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.SetApplicationPaused(false);
+            // Only changes count: the first focus of a new window is no resume.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
+                paused_ = true;
+                world.SetApplicationPaused(true);
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
+                paused_ = false;
+                world.SetApplicationPaused(false);
+            }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
                 world.Quit();

@@ -51,6 +51,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closeRequested_ = false;
+    bool paused_ = false;
 };
 
 }  // namespace engine

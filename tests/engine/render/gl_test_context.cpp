@@ -36,15 +36,25 @@ struct PrivateDisplay {
         return true;
     }
 };
+
+PrivateDisplay& Display() {
+    static PrivateDisplay display;
+    return display;
+}
+
 }  // namespace
 
+bool EnsureDisplay() {
+    if (std::getenv("DISPLAY")) return true;
+    return Display().Start();
+}
+
 engine::OffscreenContext* Context(std::string& whyNot) {
-    static PrivateDisplay display;
     static std::string reason;
     static std::unique_ptr<engine::OffscreenContext> context = [] {
         std::string error;
         auto made = engine::OffscreenContext::Create(error);
-        if (!made && !std::getenv("DISPLAY") && display.Start())
+        if (!made && !std::getenv("DISPLAY") && Display().Start())
             made = engine::OffscreenContext::Create(error);
         reason = error;
         return made;

@@ -12,6 +12,9 @@ namespace testing_gl {
 // The shared context for this test program (made current), or null with the reason.
 engine::OffscreenContext* Context(std::string& whyNot);
 
+// A display for a real window: the one there is, or a private Xvfb. False when neither.
+bool EnsureDisplay();
+
 }  // namespace testing_gl
 
 // Skips the current test with a clear message when no GL context can be had.
