@@ -247,3 +247,22 @@ TEST_F(TriggerEvents, ANewColliderPlacedOnAMoverEntersAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TriggerEvents, AFastFallingDynamicBodyIsSeenByAThinTrigger) {
+    auto* plate = Object("Plate", {0, 0, 0});
+    Box(plate, {4, 0.2f, 4}, true);
+    auto* log = plate->AddComponent<ContactLog>();
+    // Half a unit per step, started so that no step ends inside the plate.
+    auto* ball = Object("Ball", {0, 3.27f, 0});
+    Sphere(ball, 0.05f);
+    auto* body = Body(ball, false);
+    body->SetUseGravity(false);
+    body->SetVelocity({0, -30, 0});
+    Step(20);
+    EXPECT_LT(ball->transform().position().y, -5);
+    EXPECT_EQ(log->Collapsed(), (std::vector<std::string>{"enter:Ball", "exit:Ball"}));
+}
+
+}  // namespace
