@@ -122,6 +122,10 @@ GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    if (original.IsDestroyed()) {
+        log::Error("cannot copy '" + original.name() + "': it has been destroyed");
+        return nullptr;
+    }
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
     SceneBuilder builder(*this);
     LoadResult result = builder.BuildCopy(original, scene, parent);
@@ -371,6 +375,18 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& sceneNa
     auto op = load->op;
     pendingLoads_.push_back(std::move(load));
     return op;
+}
+
+std::shared_ptr<AsyncOperation> World::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildScenes_.size()) {
+        auto op = std::make_shared<AsyncOperation>();
+        op->error_ = "no scene with build index " + std::to_string(buildIndex);
+        op->done_ = true;
+        op->progress_ = 1;
+        log::Error(op->error_);
+        return op;
+    }
+    return LoadSceneAsync(SceneNameOfPath(buildScenes_[static_cast<size_t>(buildIndex)]), mode);
 }
 
 std::string World::LoadSceneFileNow(const std::string& path, LoadSceneMode mode) {

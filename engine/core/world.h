@@ -85,6 +85,8 @@ public:
     // Loads over the next frames, reporting progress; done when the new scene's hooks have run.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& sceneName,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     // Loads a scene file now (for the executable, tools and tests); the error text, or "".
     std::string LoadSceneFileNow(const std::string& path, LoadSceneMode mode = LoadSceneMode::Single);
     // The same from the file's text; `fileName` names the scene and appears in errors.

@@ -33,6 +33,7 @@ class Recorder : public engine::Component {
     void OnFixedUpdate() override { Note("fixed"); }
     void OnEnable() override { Note("enable"); }
     void OnDisable() override { Note("disable"); }
+    void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
 
 private:
     void Note(const std::string& hook) {

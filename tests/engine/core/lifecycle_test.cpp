@@ -125,6 +125,16 @@ TEST_F(Lifecycle, EnabledAndDisabledHooksFollowEveryChangeOfEnabledAndActive) {
     RUN_STEPS(steps);
 }
 
+TEST_F(Lifecycle, PauseAndResumeReachOnlyEnabledAndActiveComponents) {
+    Spawn("on");
+    Spawn("off")->SetEnabled(false);
+    Spawn("inactive", false);
+    Take();
+    world.SetApplicationPaused(true);
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(Take(), (Strings{"on.pause", "on.resume"}));
+}
+
 TEST_F(Lifecycle, AComponentOnAnObjectThatWasNeverActiveHearsNothing) {
     Recorder* a = Spawn("a", false);
     Frame();

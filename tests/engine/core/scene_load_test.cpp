@@ -91,6 +91,19 @@ TEST_F(SceneLoad, AsyncReportsProgressOverSeveralFramesAndIsDoneWhenTheSceneRuns
     EXPECT_EQ(loaded, (Strings{"second:single"}));
 }
 
+TEST_F(SceneLoad, AsyncByBuildIndex) {
+    auto op = world.LoadSceneAsync(0, engine::LoadSceneMode::Additive);
+    for (int i = 0; i < 10 && !op->isDone(); ++i) Frame();
+    EXPECT_EQ(op->error(), "");
+    EXPECT_EQ(loaded, (Strings{"first:additive"}));
+    {
+        engine::log::ScopedSink quiet([](engine::log::Severity, std::string_view) {});
+        auto bad = world.LoadSceneAsync(5);
+        EXPECT_TRUE(bad->isDone());
+        EXPECT_EQ(bad->error(), "no scene with build index 5");
+    }
+}
+
 TEST_F(SceneLoad, WritesASceneLoadedTraceLine) {
     world.trace().SetStream(nullptr);
     world.LoadScene("second");

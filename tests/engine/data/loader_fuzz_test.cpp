@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 std::vector<std::string> Seeds() {
     std::vector<std::string> out;
-    for (const char* folder : {"scenes", "bad", "templates"})
+    for (const char* folder : {"scenes", "bad", "templates", "cli"})
         for (const auto& entry : fs::directory_iterator(fs::path(BR_FIXTURES_DIR) / "core" / folder))
             if (entry.path().extension() == ".json") {
                 std::string text = engine::ReadFileText(entry.path());
