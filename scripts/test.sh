@@ -26,5 +26,6 @@ if [ "${BR_SKIP_SANITIZE:-0}" != "1" ]; then
   "$root/scripts/build.sh" sanitize
   echo "== tests under the sanitizers"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
     run_ctest "$root/build-sanitize"
 fi
