@@ -53,3 +53,9 @@ void Bar::OnTriggerEnter(engine::Collider& other) {
     block->OnHit();
     OnShapeObstacleHit.Raise();
 }
+
+void Bar::Validate(engine::ValidationReport& report) const {
+    if (!leftBucket || !rightBucket) report.Problem(*this, "leftBucket and rightBucket must both be set");
+    if (leftBucket && leftBucket == rightBucket)
+        report.Problem(*this, "leftBucket and rightBucket are the same bucket");
+}

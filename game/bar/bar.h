@@ -31,6 +31,8 @@ class Bar : public engine::Component {
     // right bucket's.
     engine::Ref<engine::GameObject> materialHolder;
 
+    void Validate(engine::ValidationReport& report) const override;
+
 protected:
     void OnFirstFrame() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -134,3 +134,9 @@ void BarManager::ResetBar() {
     if (ColorBucket* right = bar ? bar->RightBucket() : nullptr) right->AddWeight(-right->CurrentWeight());
     UpdateBar(false);
 }
+
+void BarManager::Validate(engine::ValidationReport& report) const {
+    if (!std::isfinite(rotationPercent)) report.Problem(*this, "rotationPercent must be a finite number");
+    if (!std::isfinite(timeToRotate) || timeToRotate < 0)
+        report.Problem(*this, "timeToRotate must be a number of seconds, 0 or more");
+}

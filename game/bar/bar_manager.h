@@ -57,6 +57,8 @@ class BarManager : public Quorvix::Framework::Manager {
     // The runner, found on creation.
     engine::Ref<RunnerCharacter> runnerCharacter;
 
+    void Validate(engine::ValidationReport& report) const override;
+
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;

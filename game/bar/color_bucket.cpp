@@ -1,6 +1,7 @@
 #include "game/bar/color_bucket.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -123,4 +124,12 @@ void ColorBucket::OnWeightModified(float difference, ColorBucket* heavierBucket)
     } else if (particles->IsPlaying()) {
         particles->Stop();
     }
+}
+
+void ColorBucket::Validate(engine::ValidationReport& report) const {
+    if (!positionOnBar) report.Problem(*this, "positionOnBar must be set: the bucket hangs from it");
+    auto* holder = rendererHolder.get();
+    if (!holder || !holder->GetComponent<engine::Renderer>())
+        report.Problem(*this, "rendererHolder must be set to an object with a renderer: it shows the paint");
+    if (!std::isfinite(scalePerWeight)) report.Problem(*this, "scalePerWeight must be a finite number");
 }

@@ -52,6 +52,8 @@ class ColorBucket : public engine::Component {
     // Paint spill, coloured like the bucket.
     engine::Ref<engine::ParticleSystem> colorParticles;
 
+    void Validate(engine::ValidationReport& report) const override;
+
 protected:
     void OnFirstFrame() override;
     void OnUpdate() override;

@@ -93,3 +93,17 @@ void Challenge::Place(engine::GameObject& object, const engine::Vec3& position) 
     // The copy appeared at its template's place: a jump, not a sweep across the track.
     if (auto* physics = world().Get<engine::PhysicsWorld>()) physics->MarkTeleported(object.transform());
 }
+
+void Challenge::Validate(engine::ValidationReport& report) const {
+    bool pickups = false, plots = false;
+    for (const Element& e : elementsToSpawn) {
+        if (e.nElementToSpawn <= 0) continue;
+        pickups = pickups || e.elementToSpawn == Interractibles::Pickable;
+        plots = plots || e.elementToSpawn == Interractibles::ConstructionPlot;
+    }
+    if (pickups && (!pickableGenerator || !pickableGenerator->colorBucketPickablePrefab))
+        report.Problem(*this, "pickableGenerator with a pickup template must be set for the rows of pickups");
+    if (plots && (!constructionPlotGenerator || !constructionPlotGenerator->constructionPlotPrefab))
+        report.Problem(*this,
+                       "constructionPlotGenerator with a plot template must be set for the rows of plots");
+}

@@ -69,6 +69,8 @@ class Challenge : public engine::Component {
     // Sideways distance of the left and right rows, world units.
     float elementsDistanceFromCenter = 1;
 
+    void Validate(engine::ValidationReport& report) const override;
+
 protected:
     void OnCreate() override;
 

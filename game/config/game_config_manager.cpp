@@ -1,5 +1,8 @@
 #include "game/config/game_config_manager.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
@@ -35,4 +38,12 @@ engine::MaterialRef GameConfigManager::GetMaterial(Colors color) {
 engine::Color GameConfigManager::GetColor(Colors color, engine::Color fallback) {
     auto material = GetMaterial(color);
     return material ? material->GetColor() : fallback;
+}
+
+void GameConfigManager::Validate(engine::ValidationReport& report) const {
+    const std::pair<const char*, const engine::MaterialRef*> palette[] = {
+        {"yellow", &yellow}, {"blue", &blue}, {"purple", &purple}, {"red", &red}};
+    for (const auto& [name, material] : palette)
+        if (!*material)
+            report.Problem(*this, std::string(name) + " must be set: it is a colour of the palette");
 }

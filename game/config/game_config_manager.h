@@ -37,6 +37,8 @@ class GameConfigManager : public Quorvix::Framework::Manager {
     // Weight difference above which the runner sweats and the heavier bucket spills paint.
     int32_t nWeightBeforeShaking = 10;
 
+    void Validate(engine::ValidationReport& report) const override;
+
     // The palette, shared by every user; filled by the registered configuration on its creation.
     static inline std::map<Colors, engine::MaterialRef> colorToMaterial;
 

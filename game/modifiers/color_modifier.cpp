@@ -45,3 +45,8 @@ void ColorModifier::OnColliderTrigger(engine::Collider& other) {
     if (auto* bucket = other.gameObject().GetComponentInParent<ColorBucket>())
         bucket->ModifyColor(colorToChangeTo);
 }
+
+void ColorModifier::Validate(engine::ValidationReport& report) const {
+    if (!colliderScript)
+        report.Problem(*this, "colliderScript must be set: without it the gate repaints nothing");
+}

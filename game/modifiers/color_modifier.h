@@ -28,6 +28,8 @@ class ColorModifier : public engine::Component {
     // A paint stain whose renderer's material takes the gate's colour.
     engine::Ref<engine::GameObject> stain;
 
+    void Validate(engine::ValidationReport& report) const override;
+
 protected:
     void OnCreate() override;
 

@@ -79,3 +79,7 @@ void ColorBucketPickable::Pick(engine::GameObject* pickedBy) {
         Quorvix::Debug::LogError("ColorBucketPickable: there is no BarManager; the pick adds no weight.",
                                  this);
 }
+
+void ColorBucketPickable::Validate(engine::ValidationReport& report) const {
+    if (!colorRender) report.Problem(*this, "colorRender must be set: its second material shows the colour");
+}

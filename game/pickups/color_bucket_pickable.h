@@ -42,4 +42,6 @@ class ColorBucketPickable : public Quorvix::Modules::Pickable {
     Colors _bucketColor = Colors::Yellow;
     // Offered to level content.
     engine::Ref<ColorBucketPickableConfig> config;
+
+    void Validate(engine::ValidationReport& report) const override;
 };
