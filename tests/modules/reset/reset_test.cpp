@@ -124,3 +124,20 @@ TEST(ResetWithoutManager, RegistrationWithoutAManagerIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResetTypes, TheRegistrationBasesAreDescribedByTheirArguments) {
+    const engine::TypeInfo* managerBase = ResetableManager::StaticType().Base();
+    const engine::TypeInfo* elementBase = Resetable::StaticType().Base();
+    ASSERT_NE(managerBase, nullptr);
+    ASSERT_NE(elementBase, nullptr);
+    EXPECT_EQ(managerBase->Name(), "AutoRegisterManager<Resetable>");
+    EXPECT_EQ(elementBase->Name(), "Registerable<Resetable, ResetableManager>");
+    EXPECT_TRUE(ResetableManager::StaticType().IsSubclassOf(Quorvix::Framework::Manager::StaticType()));
+    // The element base cannot be placed on its own.
+    EXPECT_TRUE(elementBase->IsAbstract());
+    EXPECT_EQ(engine::TypeRegistry::Instance().Find("ResetableManager"), &ResetableManager::StaticType());
+}
+
+}  // namespace
