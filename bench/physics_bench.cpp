@@ -74,4 +74,43 @@ BENCHMARK(TriggersAlongATrack)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark:
 
 }  // namespace
 
+namespace {
+
+// A step of a level with many pieces waiting to be hit (kinematic blocks and static walls) while
+// one freed piece tumbles on the floor: the still ones should cost next to nothing.
+void StepWithStillPieces(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    auto& physics = world.AddSubsystem<PhysicsWorld>();
+    auto* floor = world.CreateObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider>()->SetSize({1000, 1, 1000});
+    for (int i = 0; i < count; ++i) {
+        auto* block = world.CreateObject("Block");
+        block->transform().SetPosition({(i % 100) * 3.0f + 10, 0.5f, (i / 100) * 3.0f});
+        block->AddComponent<BoxCollider>();
+        if (i % 2 == 0) block->AddComponent<RigidBody>()->SetKinematic(true);
+    }
+    auto* piece = world.CreateObject("Piece");
+    piece->AddComponent<BoxCollider>();
+    auto* body = piece->AddComponent<RigidBody>();
+    body->SetSleepThreshold(0);  // keeps it awake for the whole run
+    const float step = 1.0f / 60.0f;
+    physics.Simulate(step);
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame % 120 == 1) {
+            piece->transform().SetPosition({0, 2, 0});
+            body->SetVelocity({1, 0, 0});
+            body->SetAngularVelocity({0, 3, 1});
+        }
+        physics.Simulate(step);
+    }
+    state.counters["still_pieces"] = count;
+}
+
+BENCHMARK(StepWithStillPieces)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
 BENCHMARK_MAIN();

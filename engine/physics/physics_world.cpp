@@ -77,6 +77,9 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorlds>()) {
     bullet_->filter.masks = &layerMasks_;
     bullet_->dynamics.getPairCache()->setOverlapFilterCallback(&bullet_->filter);
     bullet_->dynamics.setGravity(ToBullet(gravity_));
+    // Still solids are asleep and their boxes are updated when they move (PlaceCollider), so a
+    // step does not touch the thousands of pieces that wait to be hit.
+    bullet_->dynamics.setForceUpdateAllAabbs(false);
     // Balance is kept by RebalanceQueryTrees; one incremental pass per step is enough.
     bullet_->queryBroadphase.m_fupdates = 0;
 }
@@ -90,6 +93,8 @@ void PhysicsWorld::RebalanceQueryTrees() {
     trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
     trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
     trees.optimize();
+    // The dynamics world's trees suffer the same; its pairs are kept, so only rebuild them.
+    bullet_->broadphase.optimize();
     addedSinceRebalance_ = 0;
 }
 
@@ -241,6 +246,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& rec) {
     rec.solidObject->setUserIndex(kColliderObject);
     rec.solidObject->setCollisionFlags(rec.body ? btCollisionObject::CF_KINEMATIC_OBJECT
                                                 : btCollisionObject::CF_STATIC_OBJECT);
+    rec.solidObject->setActivationState(ISLAND_SLEEPING);
     bullet_->dynamics.addCollisionObject(rec.solidObject.get(), btBroadphaseProxy::StaticFilter,
                                          btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
 }
