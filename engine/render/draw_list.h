@@ -31,6 +31,8 @@ struct DrawItem {
     int sortingOrder = 0;
     // World position used for sorting.
     Vec3 sortPosition{0, 0, 0};
+    // Distance in front of the camera, filled in by the renderer.
+    float depth = 0;
     // Keep the textures of this frame's items alive while they are drawn.
     std::shared_ptr<const void> keepAlive;
 };

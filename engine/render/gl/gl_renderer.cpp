@@ -16,14 +16,15 @@
 namespace engine {
 
 namespace {
-const Texture* TextureFor(const DrawItem& item) {
-    if (item.texture) return item.texture;
-    return item.material ? item.material->GetTexture("_BaseMap").get() : nullptr;
+// Fills in the material's texture where the item has none of its own, once per frame, so that
+// sorting and batching compare pointers only.
+void ResolveTexture(DrawItem& item) {
+    if (!item.texture && item.material) item.texture = item.material->GetTexture("_BaseMap").get();
 }
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
-    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material &&
-           TextureFor(a) == TextureFor(b) && a.twoSided == b.twoSided;
+    return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material && a.texture == b.texture &&
+           a.twoSided == b.twoSided;
 }
 }  // namespace
 
@@ -162,9 +163,11 @@ void GlRenderer::DrawCamera(const Camera& camera, const Light&) {
     for (DrawItem& item : list.items) {
         if (!item.mesh || !item.material) continue;
         if (item.billboard) item.model = glm::translate(Mat4(1), item.sortPosition) * cameraAxes * item.model;
+        ResolveTexture(item);
+        item.depth = glm::dot(item.sortPosition - eye, forward);
         (item.transparent ? blended : opaque).push_back(&item);
     }
-    auto depthOf = [&](const DrawItem* item) { return glm::dot(item->sortPosition - eye, forward); };
+    auto depthOf = [](const DrawItem* item) { return item->depth; };
 
     // Opaque: batches ordered by their nearest copy, each batch front to back, so that hidden
     // pixels fail the depth test early (fill is what costs under software GL).
@@ -172,7 +175,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const Light&) {
         if (a->mesh != b->mesh) return a->mesh < b->mesh;
         if (a->material != b->material) return a->material < b->material;
         if (a->subMesh != b->subMesh) return a->subMesh < b->subMesh;
-        if (TextureFor(*a) != TextureFor(*b)) return TextureFor(*a) < TextureFor(*b);
+        if (a->texture != b->texture) return a->texture < b->texture;
         if (a->twoSided != b->twoSided) return a->twoSided < b->twoSided;
         return depthOf(a) < depthOf(b);
     });
@@ -233,8 +236,11 @@ void GlRenderer::DrawUi(int width, int height) {
         DrawList list;
         canvas->CollectDraws(list);
         std::vector<const DrawItem*> items;
-        for (const DrawItem& item : list.items)
-            if (item.mesh && item.material) items.push_back(&item);
+        for (DrawItem& item : list.items)
+            if (item.mesh && item.material) {
+                ResolveTexture(item);
+                items.push_back(&item);
+            }
         for (size_t i = 0; i < items.size();) {
             size_t j = i + 1;
             while (j < items.size() && SameBatch(*items[i], *items[j])) ++j;
@@ -250,7 +256,7 @@ void GlRenderer::ApplyMaterial(const DrawItem& item) {
     const Material& m = *item.material;
     glUniform4f(program_.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1i(program_.lit, m.shader == ShaderKind::Lit ? 1 : 0);
-    const Texture* texture = TextureFor(item);
+    const Texture* texture = item.texture;
     glUniform1i(program_.useTexture, texture ? 1 : 0);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);

@@ -59,6 +59,7 @@ public:
     }
 
     void MakeCurrent() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+    void Release() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT); }
     const char* Kind() const override { return "EGL surfaceless"; }
 
 private:
@@ -103,6 +104,7 @@ public:
     }
 
     void MakeCurrent() override { SDL_GL_MakeCurrent(window_, context_); }
+    void Release() override { SDL_GL_MakeCurrent(window_, nullptr); }
     const char* Kind() const override { return "hidden SDL window"; }
 
 private:

@@ -15,6 +15,8 @@ public:
     virtual ~OffscreenContext() = default;
 
     virtual void MakeCurrent() = 0;
+    // Leaves no context of this kind current on this thread (before another kind is made current).
+    virtual void Release() = 0;
     // "EGL surfaceless" or "hidden SDL window", for messages.
     virtual const char* Kind() const = 0;
 };

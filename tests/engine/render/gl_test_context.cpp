@@ -49,16 +49,30 @@ bool EnsureDisplay() {
     return Display().Start();
 }
 
+std::unique_ptr<engine::OffscreenContext>& Shared() {
+    static std::unique_ptr<engine::OffscreenContext> context;
+    return context;
+}
+
+void ReleaseContext() {
+    if (Shared()) Shared()->Release();
+}
+
 engine::OffscreenContext* Context(std::string& whyNot) {
     static std::string reason;
-    static std::unique_ptr<engine::OffscreenContext> context = [] {
-        std::string error;
-        auto made = engine::OffscreenContext::Create(error);
-        if (!made && !std::getenv("DISPLAY") && Display().Start())
-            made = engine::OffscreenContext::Create(error);
-        reason = error;
-        return made;
-    }();
+    static bool tried = false;
+    std::unique_ptr<engine::OffscreenContext>& context = Shared();
+    if (!tried) {
+        tried = true;
+        context = [] {
+            std::string error;
+            auto made = engine::OffscreenContext::Create(error);
+            if (!made && !std::getenv("DISPLAY") && Display().Start())
+                made = engine::OffscreenContext::Create(error);
+            reason = error;
+            return made;
+        }();
+    }
     whyNot = reason;
     if (context) context->MakeCurrent();
     return context.get();

@@ -12,6 +12,9 @@ namespace testing_gl {
 // The shared context for this test program (made current), or null with the reason.
 engine::OffscreenContext* Context(std::string& whyNot);
 
+// Leaves the shared context not current (before a test makes a window's context current).
+void ReleaseContext();
+
 // A display for a real window: the one there is, or a private Xvfb. False when neither.
 bool EnsureDisplay();
 

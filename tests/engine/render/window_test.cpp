@@ -37,6 +37,7 @@ void PushWindowEvent(Uint8 kind) {
 
 TEST(WindowRun, DrawsPausesOnFocusLossAndQuitsOnClose) {
     if (!testing_gl::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
+    testing_gl::ReleaseContext();
     std::string error;
     auto window = engine::Window::Open({"test", 200, 300, false}, error);
     if (!window) GTEST_SKIP() << "no window: " << error;
