@@ -56,6 +56,8 @@ TestWorld::TestWorld() {
     options.dataDir = dataDir_.string();
     engine::InstallStandardSubsystems(world, options);
     world.assets().AddRoot(FixturesDir());
+    // The shipped fonts, for the weight labels.
+    world.assets().AddRoot(std::filesystem::path(BR_SOURCE_DIR) / "assets");
     world.trace().SetCallback([this](const engine::Json& line) { trace.push_back(line); });
 }
 
