@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/data/asset_library.h"
 #include "engine/render/graphics.h"
 
 namespace engine {
@@ -135,7 +136,22 @@ void MeshRenderer::CollectDraws(DrawList& list) const {
     }
 }
 
+void Renderer::Validate(ValidationReport& report) const {
+    for (const MaterialRef& m : materials_) {
+        if (!m) continue;
+        for (const auto& [property, texture] : m->textures) {
+            if (!texture || texture->path().empty()) continue;
+            try {
+                world().assets().Resolve(texture->path());
+            } catch (const std::exception& e) {
+                report.Problem(*this, "texture '" + texture->path() + "' of " + property + ": " + e.what());
+            }
+        }
+    }
+}
+
 void MeshRenderer::Validate(ValidationReport& report) const {
+    Renderer::Validate(report);
     if (!meshName.empty() && !BuiltinMesh(meshName))
         report.Problem(*this, "no mesh named '" + meshName + "'");
     if (materials_.empty()) report.Problem(*this, "no materials: the mesh draws as a magenta placeholder");

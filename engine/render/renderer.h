@@ -33,6 +33,8 @@ class Renderer : public Component {
     virtual void GetWorldBounds(Vec3& center, float& radius) const;
     // Adds this frame's draws to `list`.
     virtual void CollectDraws(DrawList& list) const = 0;
+    // Reports texture files of its materials that cannot be found.
+    void Validate(ValidationReport& report) const override;
 
     int sortingOrder = 0;
 

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/data/asset_library.h"
 #include "engine/render/graphics.h"
 
 namespace engine {
@@ -76,6 +77,15 @@ void TextMesh::CollectDraws(DrawList& list) const {
         item.model = transform().localToWorldMatrix() * shape;
     }
     list.Add(std::move(item));
+}
+
+void TextMesh::Validate(ValidationReport& report) const {
+    Renderer::Validate(report);
+    try {
+        world().assets().Resolve(font);
+    } catch (const std::exception& e) {
+        report.Problem(*this, "font '" + font + "': " + e.what());
+    }
 }
 
 }  // namespace engine

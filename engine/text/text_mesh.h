@@ -20,6 +20,7 @@ class TextMesh : public Renderer {
 
     void GetWorldBounds(Vec3& center, float& radius) const override;
     void CollectDraws(DrawList& list) const override;
+    void Validate(ValidationReport& report) const override;
 
     std::string text;
     // A font file below the assets folder.

@@ -5,6 +5,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
+#include "engine/data/asset_library.h"
 #include "engine/render/graphics.h"
 #include "engine/ui/rect_transform.h"
 
@@ -53,6 +54,14 @@ void Text::CollectDraws(DrawList& list) const {
     item.texture = img.texture.get();
     item.keepAlive = img.texture;
     list.Add(std::move(item));
+}
+
+void Text::Validate(ValidationReport& report) const {
+    try {
+        world().assets().Resolve(font);
+    } catch (const std::exception& e) {
+        report.Problem(*this, "font '" + font + "': " + e.what());
+    }
 }
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class Text : public Graphic {
     Vec2 PreferredSize() const;
 
     void CollectDraws(DrawList& list) const override;
+    void Validate(ValidationReport& report) const override;
 
     std::string text;
     std::string font = FontLibrary::kDefaultFont;
