@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libglm-dev libbullet-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 fonts-dejavu-core
 )
 
 missing=()
