@@ -22,9 +22,13 @@ std::vector<std::string> Seeds() {
             if (entry.path().extension() == ".json") {
                 std::string text = engine::ReadFileText(entry.path());
                 // Templates become scenes of their one root object, so that they load too.
-                engine::Json tree = engine::Json::parse(text, nullptr, false);
-                if (!tree.is_discarded() && tree.is_object() && tree.contains("root"))
-                    text = engine::Json{{"objects", engine::Json::array({tree["root"]})}}.dump();
+                try {
+                    engine::Json tree = engine::ParseJson(text, "seed");
+                    if (tree.is_object() && tree.contains("root"))
+                        text = engine::Json{{"objects", engine::Json::array({tree["root"]})}}.dump();
+                } catch (const engine::DataError&) {
+                    // kept as it is: a seed that does not parse is still a good one to mutate
+                }
                 out.push_back(text);
             }
     std::sort(out.begin(), out.end());  // directory order is not fixed; the run must be
@@ -108,8 +112,13 @@ TEST(LoaderFuzz, MutatedFilesNeverCrashAndFailCleanly) {
         if (round % 2 == 0) {
             text = MutateBytes(std::move(text), rng);
         } else {
-            engine::Json tree = engine::Json::parse(text, nullptr, false);
-            if (tree.is_discarded()) continue;
+            // Through the loader's own parser, which refuses nesting too deep to print again.
+            engine::Json tree;
+            try {
+                tree = engine::ParseJson(text, "seed");
+            } catch (const engine::DataError&) {
+                continue;
+            }
             for (int k = 0, n = 1 + static_cast<int>(rng() % 2); k < n; ++k) MutateTree(tree, rng);
             text = tree.dump();
         }
