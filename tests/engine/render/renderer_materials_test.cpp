@@ -8,6 +8,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ribbon.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/spline/spline_path.h"
 
 namespace {
@@ -129,6 +130,31 @@ TEST(TrackRibbon, FollowsThePathAndRebuildsWhenItChanges) {
     float newMaxZ = -1e9f;
     for (const auto& v : list.items[0].mesh->vertices) newMaxZ = std::max(newMaxZ, v.position.z);
     EXPECT_NEAR(newMaxZ, 20, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteRendererDraws, NothingWithoutASpriteAndABlendedQuadWithOne) {
+    engine::World world;
+    auto* go = world.CreateObject("Sprite");
+    auto* sprite = go->AddComponent<engine::SpriteRenderer>();
+    engine::DrawList list;
+    sprite->CollectDraws(list);
+    EXPECT_TRUE(list.items.empty());
+    sprite->sprite = engine::Texture::FromPixels(1, 1, {255, 255, 255, 255});
+    sprite->size = {2, 3};
+    sprite->color = engine::Color::Green();
+    sprite->CollectDraws(list);
+    ASSERT_EQ(list.items.size(), 1u);
+    const engine::DrawItem& item = list.items[0];
+    EXPECT_EQ(item.texture, sprite->sprite.get());
+    EXPECT_TRUE(item.transparent);
+    EXPECT_TRUE(item.twoSided);
+    EXPECT_EQ(item.tint, engine::Color::Green());
+    EXPECT_NEAR(glm::length(engine::Vec3(item.model[0])), 2, 1e-5f);
+    EXPECT_NEAR(glm::length(engine::Vec3(item.model[1])), 3, 1e-5f);
 }
 
 }  // namespace
