@@ -455,12 +455,27 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& rec) {
     if (rec.solidObject) {
         rec.solidObject->setWorldTransform(rec.pose);
         bullet_->dynamics.updateSingleAabb(rec.solidObject.get());
+        WakeBodiesNear(*rec.solidObject);
     }
     rec.everMoved = true;
     if (!rec.stepMover) {
         rec.stepMover = true;
         stepMovers_.push_back(&rec);
     }
+}
+
+void PhysicsWorld::WakeBodiesNear(const btCollisionObject& solid) {
+    // A sleeping body is not tested against a solid that moves: wake the ones it may now touch.
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (object->getUserIndex() == kBodyObject && !object->isActive()) object->activate(true);
+            return true;
+        }
+    } waker;
+    btVector3 min, max;
+    solid.getCollisionShape()->getAabb(solid.getWorldTransform(), min, max);
+    bullet_->broadphase.aabbTest(min, max, waker);
 }
 
 void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {

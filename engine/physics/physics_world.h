@@ -45,6 +45,9 @@ class Transform;
 struct ColliderRecord;
 struct BodyRecord;
 struct BulletWorlds;
+}  // namespace engine
+class btCollisionObject;
+namespace engine {
 
 class PhysicsWorld final : public Subsystem {
 public:
@@ -147,6 +150,7 @@ private:
     void SyncTransforms();
     void PlaceCollider(ColliderRecord& record);
     void PlaceDynamicBody(BodyRecord& body);
+    void WakeBodiesNear(const btCollisionObject& solid);
     void WriteBackDynamicBodies();
 
     // Contacts.

@@ -262,3 +262,27 @@ TEST_F(Collisions, AColliderFollowsItsOwnerWhenReparentedOrWhenTheBodyGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace engine;
+
+TEST_F(Collisions, AKinematicSolidMovedIntoASleepingBodyWakesAndPushesIt) {
+    Floor();
+    auto* crate = Object("Crate", {0, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    auto* body = Body(crate, false);
+    Step(200);
+    ASSERT_TRUE(body->IsSleeping());
+    auto* pusher = Object("Pusher", {-3, 0.5f, 0});
+    Box(pusher, {1, 1, 1});
+    Body(pusher, true);
+    for (int i = 1; i <= 30; ++i) {
+        pusher->transform().SetPosition({-3 + i * 0.1f, 0.5f, 0});
+        Step();
+    }
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(crate->transform().position().x, 0.5f);
+}
+
+}  // namespace
