@@ -26,7 +26,7 @@ class Graphic : public Component {
     virtual void CollectDraws(DrawList& list) const = 0;
 
     Color color = Color::White();
-    // Whether presses on it can reach the widgets beneath it (see UiInput).
+    // Whether it catches presses: drawn over a widget it hides it from presses (see UiInput).
     bool raycastTarget = true;
 
 protected:

@@ -10,22 +10,15 @@
 #include "engine/render/graphics.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 
 namespace engine {
 
 namespace {
-// Widgets in drawing order: parents before children, siblings in order.
-void CollectWidgets(const Transform& t, std::vector<Component*>& out) {
-    for (Transform* child : t.children()) {
-        if (!child->gameObject().activeInHierarchy()) continue;
-        for (const auto& c : child->gameObject().components())
-            if ((Cast<Button>(c.get()) || Cast<Slider>(c.get())) &&
-                static_cast<Component*>(c.get())->IsActiveAndEnabled())
-                out.push_back(c.get());
-        CollectWidgets(*child, out);
-    }
+bool IsWidget(const Component* c) {
+    return Cast<Button>(c) || Cast<Slider>(c);
 }
 
 bool Interactable(Component* c) {
@@ -34,9 +27,31 @@ bool Interactable(Component* c) {
     return false;
 }
 
-bool Contains(Component* widget, const Vec2& screen) {
-    auto* r = widget->gameObject().GetComponent<RectTransform>();
+// Widgets and graphics that presses can land on, in drawing order (parents before children).
+void CollectTargets(const Transform& t, std::vector<Component*>& out) {
+    for (Transform* child : t.children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;
+        for (const auto& c : child->gameObject().components()) {
+            Component* component = c.get();
+            if (!component->IsActiveAndEnabled()) continue;
+            auto* graphic = Cast<Graphic>(component);
+            if (IsWidget(component) || (graphic && graphic->raycastTarget)) out.push_back(component);
+        }
+        CollectTargets(*child, out);
+    }
+}
+
+bool Contains(Component* target, const Vec2& screen) {
+    auto* r = target->gameObject().GetComponent<RectTransform>();
     return r && r->ContainsWorldPoint(screen);
+}
+
+// The widget a graphic belongs to: on its object or an ancestor's.
+Component* OwningWidget(Component* graphic) {
+    for (Transform* t = &graphic->transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (IsWidget(c.get()) && static_cast<Component*>(c.get())->IsActiveAndEnabled()) return c.get();
+    return nullptr;
 }
 }  // namespace
 
@@ -48,10 +63,20 @@ Component* UiInput::WidgetAt(const Vec2& screen) const {
                      [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
     for (Canvas* canvas : canvases) {
         canvas->UpdateLayout();
-        std::vector<Component*> widgets;
-        CollectWidgets(canvas->transform(), widgets);
-        for (auto it = widgets.rbegin(); it != widgets.rend(); ++it)
-            if (Interactable(*it) && Contains(*it, screen)) return *it;
+        std::vector<Component*> targets;
+        CollectTargets(canvas->transform(), targets);
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+            if (!Contains(*it, screen)) continue;
+            if (IsWidget(*it)) {
+                // A widget that cannot be used lets the press through to what lies beneath.
+                if (Interactable(*it)) return *it;
+                continue;
+            }
+            // The topmost graphic decides: its own widget takes the press, anything else hides
+            // the widgets beneath it (the press is then the game's).
+            Component* widget = OwningWidget(*it);
+            return widget && Interactable(widget) ? widget : nullptr;
+        }
     }
     return nullptr;
 }

@@ -2,7 +2,9 @@
 //
 // Rules:
 // - A press is taken by the topmost interactable button or slider under it (canvases with a
-//   higher sorting order first, then the widget drawn last); a press elsewhere belongs to the game.
+//   higher sorting order first, then what is drawn last). A graphic with `raycastTarget` drawn over
+//   a widget hides it, unless the graphic belongs to that widget (its object or a descendant).
+//   A press no widget takes belongs to the game.
 // - A button clicks when the press that it took is released inside it while it is still
 //   interactable. A press that began outside and is released inside is no click; a
 //   non-interactable button never clicks and never takes a press.

@@ -97,6 +97,21 @@ TEST_F(ButtonFixture, TheTopmostButtonTakesThePress) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ButtonFixture, AGraphicDrawnOverTheButtonHidesItUnlessItIsTheButtonsOwn) {
+    auto* label = ui.Element("Label", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, &button->gameObject());
+    label->gameObject().AddComponent<engine::Image>();
+    Play({Down(inside), Up(inside)});
+    EXPECT_EQ(clicks, 1);  // the label is part of the button
+    auto* cover = ui.Element("Popup", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    auto* image = cover->gameObject().AddComponent<engine::Image>();
+    Play({Down(inside), Up(inside)});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(ui_input.PointerCaptured());
+    image->raycastTarget = false;
+    Play({Idle(inside), Down(inside), Up(inside)});
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ButtonFixture, CaptureLastsFromThePressToItsRelease) {
     Play({Down(inside)});
     EXPECT_TRUE(ui_input.PointerCaptured());
