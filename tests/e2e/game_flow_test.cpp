@@ -1,0 +1,241 @@
+// The shipped game played headless from start to finish: the real game scene and its three levels,
+// driven by scripted presses, judged by the trace (states, weights, progression, levels).
+//
+// Scripts are grown one step at a time from what the previous run wrote: a run is deterministic,
+// so pressing a button some frames after the trace shows its panel reaches the same panel in the
+// next, longer run. That keeps the tests true when a level's layout or length changes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Screen points (pixels, origin bottom left, 540 x 960) of the panels' buttons and of a press on
+// the empty middle of the screen.
+constexpr int kScreenMiddleX = 270;
+constexpr int kScreenMiddleY = 600;
+constexpr int kWinNextX = 270, kWinNextY = 280;
+constexpr int kLoseRetryX = 270, kLoseRetryY = 210;
+// Frames to wait after a panel appears before pressing its button (its intro animation is over).
+constexpr int kPanelSettleFrames = 45;
+// Frames a run goes on after its last scripted event.
+constexpr int kTailFrames = 90;
+// Longest run any test needs: three levels at 7 units per second with room to spare.
+constexpr int kMaxFrames = 12000;
+
+struct Run {
+    int exitCode = -1;
+    std::vector<json> trace;
+};
+
+fs::path Scratch(const std::string& name) {
+    fs::path dir = fs::path(::testing::TempDir()) / "br_game" / name;
+    fs::create_directories(dir);
+    return dir;
+}
+
+// Runs the shipped game headless with `events` as its input script, stopping `kTailFrames`
+// after the last event (or at `frames` when given).
+Run Play(const std::string& name, const json& events, int frames = -1) {
+    fs::path dir = Scratch(name);
+    fs::path input = dir / "input.json";
+    fs::path trace = dir / "trace.jsonl";
+    std::ofstream(input) << json{{"events", events}}.dump();
+    int last = 0;
+    for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
+    if (frames < 0) frames = last + kTailFrames;
+    std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
+                          trace.string() + "' --frames " + std::to_string(frames) + " 2>'" +
+                          (dir / "stderr.txt").string() + "'";
+    Run run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) run.trace.push_back(json::parse(line));
+    return run;
+}
+
+json Press(int frame, int x, int y) {
+    return json::array(
+        {{{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}}, {{"frame", frame + 1}, {"type", "up"}}});
+}
+
+void Append(json& events, const json& more) {
+    for (const json& e : more) events.push_back(e);
+}
+
+std::vector<std::string> StatesEntered(const Run& run) {
+    std::vector<std::string> states;
+    for (const json& l : run.trace)
+        if (l.at("event") == "state_enter") states.push_back(l.at("state"));
+    return states;
+}
+
+// The frame of the first line of `event` (with `state`, when given) at or after `from`.
+std::optional<int> FirstFrame(const Run& run, const std::string& event, int from = 0,
+                              const std::string& state = "") {
+    for (const json& l : run.trace) {
+        if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
+        if (!state.empty() && l.value("state", "") != state) continue;
+        return l.at("frame").get<int>();
+    }
+    return std::nullopt;
+}
+
+std::optional<json> FirstLine(const Run& run, const std::string& event, int from) {
+    for (const json& l : run.trace)
+        if (l.at("event") == event && l.at("frame").get<int>() >= from) return l;
+    return std::nullopt;
+}
+
+std::vector<int> LevelsLoaded(const Run& run) {
+    std::vector<int> indices;
+    for (const json& l : run.trace)
+        if (l.at("event") == "level_loaded") indices.push_back(l.at("index"));
+    return indices;
+}
+
+// Short drags to the right, one every few frames while the runner is on the rope that it entered
+// at `ropeEnterFrame` with the trace's `attraction`: each drag step takes a fixed tilt off, so
+// spacing them by the pull keeps the runner upright.
+json CounterTheRope(int ropeEnterFrame, double attraction, int ropeFrames) {
+    json events = json::array();
+    const int every =
+        std::clamp(static_cast<int>(std::lround(12.0 / std::max(std::fabs(attraction), 0.05))), 4, 60);
+    for (int f = ropeEnterFrame + 2; f < ropeEnterFrame + ropeFrames; f += every) {
+        events.push_back({{"frame", f}, {"type", "down"}, {"x", kScreenMiddleX}, {"y", kScreenMiddleY}});
+        events.push_back({{"frame", f + 1},
+                          {"type", "move"},
+                          {"x", kScreenMiddleX + (attraction > 0 ? 4 : -4)},
+                          {"y", kScreenMiddleY}});
+        events.push_back({{"frame", f + 2}, {"type", "up"}});
+    }
+    return events;
+}
+
+// Plays on from the last event of `events` until the trace shows the next win and returns that
+// frame, countering any rope met on the way. Fails the test when the level is lost instead.
+std::optional<int> PlayToWin(const std::string& name, json& events, int from) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        Run run = Play(name, events, kMaxFrames);
+        auto win = FirstFrame(run, "state_enter", from, "RunnerWinGameState");
+        auto fall = FirstFrame(run, "fall", from);
+        if (win && (!fall || *win < *fall)) return win;
+        auto rope = FirstLine(run, "rope_enter", from);
+        if (!rope) {
+            ADD_FAILURE() << "the level after frame " << from << " was neither won nor met a rope";
+            return std::nullopt;
+        }
+        const int ropeFrame = rope->at("frame");
+        // The rope's counter-drags go after every event already scripted before the rope.
+        json kept = json::array();
+        for (const json& e : events)
+            if (e.at("frame").get<int>() < ropeFrame) kept.push_back(e);
+        events = kept;
+        Append(events, CounterTheRope(ropeFrame, rope->at("attraction").get<double>(), 6 * 60));
+    }
+    ADD_FAILURE() << "could not get past the rope after frame " << from;
+    return std::nullopt;
+}
+
+TEST(GameFlow, PressWithoutSteeringWinsTheFirstLevel) {
+    json events = Press(30, kScreenMiddleX, kScreenMiddleY);
+    Run run = Play("first_level", events, kMaxFrames / 3);
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> states = StatesEntered(run);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states[0], "RunnerStartGameState");
+    EXPECT_EQ(states[1], "RunnerPlayingGameState");
+    EXPECT_EQ(states[2], "RunnerWinGameState");
+    ASSERT_FALSE(LevelsLoaded(run).empty());
+    EXPECT_EQ(LevelsLoaded(run).front(), 0);
+    // The level was run to its end, not cut short.
+    std::optional<double> lastProgression;
+    for (const json& l : run.trace)
+        if (l.at("event") == "progression") lastProgression = l.at("value").get<double>();
+    ASSERT_TRUE(lastProgression);
+    EXPECT_NEAR(*lastProgression, 1.0, 1e-3);
+    EXPECT_FALSE(FirstFrame(run, "fall"));
+}
+
+TEST(GameFlow, NextLevelGoesThroughTheThreeLevelsAndBackToTheFirst) {
+    json events = Press(30, kScreenMiddleX, kScreenMiddleY);
+    int from = 0;
+    for (int level = 0; level < 3; ++level) {
+        auto win = PlayToWin("next_level", events, from);
+        ASSERT_TRUE(win) << "level " << level + 1;
+        Append(events, Press(*win + kPanelSettleFrames, kWinNextX, kWinNextY));
+        // The start panel of the next level, then a press to play it.
+        Append(events, Press(*win + kPanelSettleFrames + 40, kScreenMiddleX, kScreenMiddleY));
+        from = *win + kPanelSettleFrames + 41;
+    }
+    Run run = Play("next_level", events);
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<int> levels = LevelsLoaded(run);
+    ASSERT_GE(levels.size(), 4u);
+    EXPECT_EQ(std::vector<int>(levels.begin(), levels.begin() + 4), (std::vector<int>{0, 1, 2, 0}));
+    std::vector<std::string> wins;
+    for (const std::string& s : StatesEntered(run))
+        if (s == "RunnerWinGameState") wins.push_back(s);
+    EXPECT_EQ(wins.size(), 3u);
+}
+
+TEST(GameFlow, FallingOffTheRopeLosesAndRetryStartsTheLevelAfresh) {
+    // Win the first two levels as in the test above, then play the third without touching the rope.
+    json events = Press(30, kScreenMiddleX, kScreenMiddleY);
+    int from = 0;
+    for (int level = 0; level < 2; ++level) {
+        auto win = PlayToWin("rope_fall", events, from);
+        ASSERT_TRUE(win) << "level " << level + 1;
+        Append(events, Press(*win + kPanelSettleFrames, kWinNextX, kWinNextY));
+        Append(events, Press(*win + kPanelSettleFrames + 40, kScreenMiddleX, kScreenMiddleY));
+        from = *win + kPanelSettleFrames + 41;
+    }
+    Run untouched = Play("rope_fall", events, kMaxFrames);
+    auto rope = FirstLine(untouched, "rope_enter", from);
+    ASSERT_TRUE(rope) << "the third level has a rope";
+    const int ropeFrame = rope->at("frame");
+    auto fall = FirstFrame(untouched, "fall", ropeFrame);
+    ASSERT_TRUE(fall) << "nobody steered on the rope, so the runner falls";
+    auto lose = FirstFrame(untouched, "state_enter", *fall, "RunnerLoseGameState");
+    ASSERT_TRUE(lose);
+    EXPECT_FALSE(FirstFrame(untouched, "state_enter", ropeFrame, "RunnerWinGameState"));
+
+    Append(events, Press(*lose + kPanelSettleFrames, kLoseRetryX, kLoseRetryY));
+    Run retried = Play("rope_fall", events);
+    ASSERT_EQ(retried.exitCode, 0);
+    const int retryFrame = *lose + kPanelSettleFrames;
+    auto start = FirstFrame(retried, "state_enter", retryFrame, "RunnerStartGameState");
+    ASSERT_TRUE(start) << "the retry button brings back the start phase";
+    // The last word of the trace on weights and progression, after the retry.
+    std::optional<json> weight;
+    std::optional<double> progression;
+    for (const json& l : retried.trace) {
+        if (l.at("frame").get<int>() < retryFrame) continue;
+        if (l.at("event") == "weight") weight = l;
+        if (l.at("event") == "progression") progression = l.at("value").get<double>();
+    }
+    ASSERT_TRUE(weight);
+    EXPECT_EQ(weight->at("left").get<double>(), 0);
+    EXPECT_EQ(weight->at("right").get<double>(), 0);
+    ASSERT_TRUE(progression);
+    EXPECT_EQ(*progression, 0);
+    auto reloaded = FirstLine(retried, "level_loaded", retryFrame);
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->at("index"), 2) << "retry replays the third level";
+}
+
+}  // namespace
