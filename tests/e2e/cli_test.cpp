@@ -1,5 +1,6 @@
 // The executable's command line: help, version, headless runs with a trace, and bad input.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -33,7 +34,8 @@ std::string ReadAll(const fs::path& path) {
 
 // Runs balance-runner with the arguments (each quoted) in a scratch folder.
 Outcome RunProgram(const std::vector<std::string>& args) {
-    fs::path dir = fs::path(::testing::TempDir()) / "br_cli";
+    // One folder per test process: ctest runs the cases side by side.
+    fs::path dir = fs::path(::testing::TempDir()) / ("br_cli_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::string command = "cd '" + dir.string() + "' && '" BR_EXECUTABLE "'";
     for (const std::string& a : args) command += " '" + a + "'";

@@ -1,5 +1,6 @@
 // The executable's --screenshot: a PNG of the screen size, or one error line and exit code 2.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL_image.h>
 
@@ -23,7 +24,8 @@ struct Outcome {
 };
 
 Outcome Execute(const std::string& environment, const std::string& arguments) {
-    std::string errFile = ::testing::TempDir() + "screenshot_stderr.txt";
+    // Per process: ctest runs the cases of this file side by side.
+    std::string errFile = ::testing::TempDir() + "screenshot_stderr_" + std::to_string(getpid()) + ".txt";
     std::string command = environment + " '" BR_EXECUTABLE "' " + arguments + " 2>'" + errFile + "'";
     int status = std::system(command.c_str());
     std::ifstream in(errFile);
