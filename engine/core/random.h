@@ -16,7 +16,9 @@ public:
     // A value from min to max, both included (the bounds may come in either order).
     float Range(float min, float max) {
         if (max < min) std::swap(min, max);
-        return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1))(engine_);
+        // The distribution's rounding can land one step past max: clamp so both ends hold.
+        float v = std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1))(engine_);
+        return v > max ? max : v;
     }
     // A whole number from min (included) to max (excluded); min when the range is empty.
     int Range(int min, int max) {
