@@ -35,7 +35,7 @@ constexpr int kTailFrames = 90;
 // Longest run any test needs: three levels at 7 units per second with room to spare.
 constexpr int kMaxFrames = 12000;
 
-struct Run {
+struct GameRun {
     int exitCode = -1;
     std::vector<json> trace;
 };
@@ -48,7 +48,7 @@ fs::path Scratch(const std::string& name) {
 
 // Runs the shipped game headless with `events` as its input script, stopping `kTailFrames`
 // after the last event (or at `frames` when given).
-Run Play(const std::string& name, const json& events, int frames = -1) {
+GameRun Play(const std::string& name, const json& events, int frames = -1) {
     fs::path dir = Scratch(name);
     fs::path input = dir / "input.json";
     fs::path trace = dir / "trace.jsonl";
@@ -59,7 +59,7 @@ Run Play(const std::string& name, const json& events, int frames = -1) {
     std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
                           trace.string() + "' --frames " + std::to_string(frames) + " 2>'" +
                           (dir / "stderr.txt").string() + "'";
-    Run run;
+    GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(trace);
@@ -77,7 +77,7 @@ void Append(json& events, const json& more) {
     for (const json& e : more) events.push_back(e);
 }
 
-std::vector<std::string> StatesEntered(const Run& run) {
+std::vector<std::string> StatesEntered(const GameRun& run) {
     std::vector<std::string> states;
     for (const json& l : run.trace)
         if (l.at("event") == "state_enter") states.push_back(l.at("state"));
@@ -85,7 +85,7 @@ std::vector<std::string> StatesEntered(const Run& run) {
 }
 
 // The frame of the first line of `event` (with `state`, when given) at or after `from`.
-std::optional<int> FirstFrame(const Run& run, const std::string& event, int from = 0,
+std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from = 0,
                               const std::string& state = "") {
     for (const json& l : run.trace) {
         if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
@@ -95,13 +95,13 @@ std::optional<int> FirstFrame(const Run& run, const std::string& event, int from
     return std::nullopt;
 }
 
-std::optional<json> FirstLine(const Run& run, const std::string& event, int from) {
+std::optional<json> FirstLine(const GameRun& run, const std::string& event, int from) {
     for (const json& l : run.trace)
         if (l.at("event") == event && l.at("frame").get<int>() >= from) return l;
     return std::nullopt;
 }
 
-std::vector<int> LevelsLoaded(const Run& run) {
+std::vector<int> LevelsLoaded(const GameRun& run) {
     std::vector<int> indices;
     for (const json& l : run.trace)
         if (l.at("event") == "level_loaded") indices.push_back(l.at("index"));
@@ -130,7 +130,7 @@ json CounterTheRope(int ropeEnterFrame, double attraction, int ropeFrames) {
 // frame, countering any rope met on the way. Fails the test when the level is lost instead.
 std::optional<int> PlayToWin(const std::string& name, json& events, int from) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        Run run = Play(name, events, kMaxFrames);
+        GameRun run = Play(name, events, kMaxFrames);
         auto win = FirstFrame(run, "state_enter", from, "RunnerWinGameState");
         auto fall = FirstFrame(run, "fall", from);
         if (win && (!fall || *win < *fall)) return win;
@@ -153,7 +153,7 @@ std::optional<int> PlayToWin(const std::string& name, json& events, int from) {
 
 TEST(GameFlow, PressWithoutSteeringWinsTheFirstLevel) {
     json events = Press(30, kScreenMiddleX, kScreenMiddleY);
-    Run run = Play("first_level", events, kMaxFrames / 3);
+    GameRun run = Play("first_level", events, kMaxFrames / 3);
     ASSERT_EQ(run.exitCode, 0);
     std::vector<std::string> states = StatesEntered(run);
     ASSERT_GE(states.size(), 3u);
@@ -182,7 +182,7 @@ TEST(GameFlow, NextLevelGoesThroughTheThreeLevelsAndBackToTheFirst) {
         Append(events, Press(*win + kPanelSettleFrames + 40, kScreenMiddleX, kScreenMiddleY));
         from = *win + kPanelSettleFrames + 41;
     }
-    Run run = Play("next_level", events);
+    GameRun run = Play("next_level", events);
     ASSERT_EQ(run.exitCode, 0);
     std::vector<int> levels = LevelsLoaded(run);
     ASSERT_GE(levels.size(), 4u);
@@ -204,7 +204,7 @@ TEST(GameFlow, FallingOffTheRopeLosesAndRetryStartsTheLevelAfresh) {
         Append(events, Press(*win + kPanelSettleFrames + 40, kScreenMiddleX, kScreenMiddleY));
         from = *win + kPanelSettleFrames + 41;
     }
-    Run untouched = Play("rope_fall", events, kMaxFrames);
+    GameRun untouched = Play("rope_fall", events, kMaxFrames);
     auto rope = FirstLine(untouched, "rope_enter", from);
     ASSERT_TRUE(rope) << "the third level has a rope";
     const int ropeFrame = rope->at("frame");
@@ -215,7 +215,7 @@ TEST(GameFlow, FallingOffTheRopeLosesAndRetryStartsTheLevelAfresh) {
     EXPECT_FALSE(FirstFrame(untouched, "state_enter", ropeFrame, "RunnerWinGameState"));
 
     Append(events, Press(*lose + kPanelSettleFrames, kLoseRetryX, kLoseRetryY));
-    Run retried = Play("rope_fall", events);
+    GameRun retried = Play("rope_fall", events);
     ASSERT_EQ(retried.exitCode, 0);
     const int retryFrame = *lose + kPanelSettleFrames;
     auto start = FirstFrame(retried, "state_enter", retryFrame, "RunnerStartGameState");
