@@ -52,6 +52,9 @@ class RunnerCharacter : public Quorvix::Framework::Character {
     // the spline is not changed.
     void Reset();
 
+    // The edit-time check: the follower, the pole, the pivot and the stick must be there.
+    void Validate(engine::ValidationReport& report) const override;
+
     // --- Reading ----------------------------------------------------------------------------
     // The follower's position on its spline as a fraction 0..1; 0 without a follower.
     float Progression() const;

@@ -30,6 +30,12 @@ engine::GameObject* ConstructionPlot::Create(engine::World& world,
     return world.Instantiate(*constructionPlotPrefab);
 }
 
+void ConstructionPlot::Validate(engine::ValidationReport& report) const {
+    if (!boxCollider) report.Problem(*this, "boxCollider must be set (the plot's trigger)");
+    if (!GetComponent<engine::RigidBody>())
+        report.Problem(*this, "a construction plot needs a RigidBody on its object");
+}
+
 void ConstructionPlot::OnCreate() {
     rb.Reset(GetComponent<engine::RigidBody>());
 }

@@ -26,6 +26,7 @@ class ConstructionPlot : public engine::Component {
     // Frees the body, pushes it along `direction` (scaled by 1.5) and switches the trigger off, so
     // the plot cannot be hit twice.
     void OnHit(const engine::Vec3& direction);
+    void Validate(engine::ValidationReport& report) const override;
 
     // The plot's trigger collider.
     engine::Ref<engine::BoxCollider> boxCollider;

@@ -19,6 +19,12 @@ ENGINE_DEFINE_TYPE(RopeCreator, "RopeCreator") {
     type.Field("ropePrefab", &RopeCreator::ropePrefab).Field("nRopeToSpawn", &RopeCreator::nRopeToSpawn);
 }
 
+void RopeCreator::Validate(engine::ValidationReport& report) const {
+    if (nRopeToSpawn > 0 && !ropePrefab) report.Problem(*this, "ropePrefab must be set to lay out segments");
+    if (!GetComponent<engine::Collider>())
+        report.Problem(*this, "a rope needs a trigger collider on its object");
+}
+
 void RopeCreator::OnFirstFrame() {
     if (nRopeToSpawn > 0 && !ropePrefab) {
         Debug::LogError("The rope has no ropePrefab: no segment is laid out.", this);

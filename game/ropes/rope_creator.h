@@ -18,6 +18,7 @@ class RopeCreator : public engine::Component {
     static constexpr float kEndDistance = 0.5f;
 
     bool IsTrigger() const { return isTrigger; }
+    void Validate(engine::ValidationReport& report) const override;
     const engine::Vec3& LastRopPos() const { return lastRopPos; }
 
     // One rope segment.
