@@ -104,8 +104,6 @@ void RunnerCharacter::Validate(engine::ValidationReport& report) const {
         report.Problem(*this, "the runner character needs a SplineFollower on its object");
     if (!gameObject().GetComponentInChildren<Bar>(true))
         report.Problem(*this, "the runner character needs a Bar on its object or its children");
-    if (!bonomParent) report.Problem(*this, "bonomParent must be set (the pivot that carries the tilt)");
-    if (!bonomStick) report.Problem(*this, "bonomStick must be set (the carried figure)");
 }
 
 // --- Driving -------------------------------------------------------------------------------

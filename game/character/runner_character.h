@@ -52,7 +52,7 @@ class RunnerCharacter : public Quorvix::Framework::Character {
     // the spline is not changed.
     void Reset();
 
-    // The edit-time check: the follower, the pole, the pivot and the stick must be there.
+    // The edit-time check: the follower and the pole must be there (pivot and stick may be left out).
     void Validate(engine::ValidationReport& report) const override;
 
     // --- Reading ----------------------------------------------------------------------------
