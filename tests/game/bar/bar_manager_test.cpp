@@ -164,6 +164,15 @@ TEST(BarManager, SpillStartsAboveTheThresholdOnlyAndOnlyOnTheHeavierBucket) {
     EXPECT_FALSE(Spill(s.right).IsPlaying());
 }
 
+TEST(BarManager, TheSpillThresholdComesFromTheConfiguration) {
+    PoleScene s;
+    s.config.nWeightBeforeShaking = 3;
+    for (int i = 0; i < 3; ++i) s.manager.AddWeight(1, Colors::Blue);
+    EXPECT_FALSE(Spill(s.left).IsPlaying());
+    s.manager.AddWeight(1, Colors::Blue);
+    EXPECT_TRUE(Spill(s.left).IsPlaying());
+}
+
 TEST(BarManager, ABucketThatStopsBeingHeavierIsNotToldAndKeepsSpilling) {
     PoleScene s;
     for (int i = 0; i < 11; ++i) s.manager.AddWeight(1, Colors::Blue);
