@@ -63,6 +63,9 @@ struct AddWeightCase {
     float expectedDifference;
     bool leftHeavier;
 };
+void PrintTo(const AddWeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BarManagerAddWeight : public testing::TestWithParam<AddWeightCase> {};
 

@@ -74,6 +74,9 @@ struct RowCase {
     float turnDegrees;
     std::vector<engine::Vec3> expected;  // world positions, the challenge standing at (0, 0, 10)
 };
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 }  // namespace
 

@@ -62,6 +62,9 @@ struct PickCase {
     int sphereLayer;
     int expectedLeft, expectedRight, expectedPicks;
 };
+void PrintTo(const PickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColorBucketPickableRun : public testing::TestWithParam<PickCase> {};
 

@@ -47,6 +47,9 @@ struct MaskCase {
     int pickerLayer;
     int expectedPicks;
 };
+void PrintTo(const MaskCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 }  // namespace
 

@@ -95,6 +95,9 @@ struct OrderCase {
     std::vector<std::pair<char, float>> steps;  // '+' add, '*' multiply
     float expected;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoreOrder : public testing::TestWithParam<OrderCase> {};
 

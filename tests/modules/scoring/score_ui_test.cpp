@@ -52,6 +52,9 @@ struct RoundCase {
     float score;
     const char* shown;
 };
+void PrintTo(const RoundCase& c, std::ostream* os) {
+    *os << c.score << " -> " << c.shown;
+}
 
 }  // namespace
 
