@@ -21,8 +21,9 @@ void RunnerPlayerController::MoveInputs() {
     if (!input) return;
     const engine::PointerState pointer = input->pointer();
     const engine::Vec3 position{pointer.position.x, pointer.position.y, 0};
-    if (pointer.wentDown) {
+    if (pointer.wentDown || (pointer.held && !tracksPress)) {
         startTouchPosition = position;
+        tracksPress = true;
     } else if (pointer.held) {
         distance = position - startTouchPosition;
         if (auto* character = controlledCharacter.get())
@@ -30,5 +31,7 @@ void RunnerPlayerController::MoveInputs() {
         else
             Quorvix::Debug::LogError("The runner player controller has no character to move.", this);
         startTouchPosition = position;
+    } else {
+        tracksPress = false;
     }
 }

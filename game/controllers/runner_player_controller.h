@@ -19,6 +19,11 @@ class RunnerPlayerController : public Quorvix::Framework::PlayerController {
     // The movement last passed to the character.
     engine::Vec3 distance{0, 0, 0};
 
+private:
+    // Whether MoveInputs has seen the current press; a press that began before the playing state
+    // (the press that starts a run) is taken up at its position instead of jumping from the last.
+    bool tracksPress = false;
+
 protected:
     // The base step, then the controlled character is the scene's runner character (or none).
     void OnFirstFrame() override;

@@ -87,6 +87,18 @@ TEST(RunnerPlayerController, PassesTheMovementSinceThePreviousFrameNotSinceThePr
     EXPECT_EQ(s.runner->moves[2], engine::Vec3(2, 0, 0));
 }
 
+TEST(RunnerPlayerController, APressHeldFromBeforeTheFirstCallStartsWithoutAJump) {
+    ControllerScene s(true);
+    // The press that starts a run goes down before the playing state calls MoveInputs.
+    s.input->PushContact(engine::ContactAction::Down, engine::ContactSource::Mouse(), engine::Vec2(300, 400));
+    s.world.RunFrame(1 / 60.f);
+    s.Frame(engine::ContactAction::Move, {300, 400});
+    EXPECT_TRUE(s.runner->moves.empty()) << "the first call of a held press only records where it is";
+    s.Frame(engine::ContactAction::Move, {310, 400});
+    ASSERT_EQ(s.runner->moves.size(), 1u);
+    EXPECT_EQ(s.runner->moves[0], engine::Vec3(10, 0, 0));
+}
+
 TEST(RunnerPlayerController, ControlsNoCharacterWhenTheSceneCharacterIsNotARunner) {
     ControllerScene s(false);
     ASSERT_NE(s.controller->controlledCharacter.get(), nullptr);
