@@ -1,5 +1,6 @@
 #include "app/runs.h"
 
+#include <unistd.h>
 #include <climits>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +8,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
@@ -29,7 +29,9 @@ fs::path ExecutableFolder() {
     return fs::path(buffer).parent_path();
 }
 
-void Fail(const std::string& message) { std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str()); }
+void Fail(const std::string& message) {
+    std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
+}
 
 // The game's scenes, in build order, from assets/build.json when it exists.
 std::vector<std::string> ShippedScenes(const fs::path& assets) {
@@ -48,8 +50,9 @@ std::vector<std::string> ShippedScenes(const fs::path& assets) {
 
 std::string FindAssetsFolder(const Options& options) {
     if (!options.assets.empty()) return options.assets;
-    for (const fs::path& candidate : {ExecutableFolder() / "assets", ExecutableFolder() / "../share/balance-runner/assets",
-                                      fs::path(BR_SOURCE_DIR) / "assets"}) {
+    for (const fs::path& candidate :
+         {ExecutableFolder() / "assets", ExecutableFolder() / "../share/balance-runner/assets",
+          fs::path(BR_SOURCE_DIR) / "assets"}) {
         std::error_code ec;
         if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
     }
@@ -63,11 +66,15 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
         if (!fs::is_directory(options.levels)) return "--levels: '" + options.levels + "' is not a folder";
         world.assets().AddRoot(options.levels);
     }
-    if (!options.scene.empty()) world.assets().AddRoot(fs::path(options.scene).parent_path().empty() ? fs::path(".") : fs::path(options.scene).parent_path());
+    if (!options.scene.empty())
+        world.assets().AddRoot(fs::path(options.scene).parent_path().empty()
+                                   ? fs::path(".")
+                                   : fs::path(options.scene).parent_path());
     world.assets().AddRoot(assets);
     std::vector<std::string> scenes = ShippedScenes(assets);
     // The command line names the scene file itself; paths in build.json are below the assets root.
-    if (!options.scene.empty()) scenes.insert(scenes.begin(), fs::absolute(options.scene).lexically_normal().string());
+    if (!options.scene.empty())
+        scenes.insert(scenes.begin(), fs::absolute(options.scene).lexically_normal().string());
     world.SetBuildScenes(scenes);
     world.random().Seed(options.seed);
     world.time().fixedDeltaTime = 1.0f / 60.0f;
@@ -84,22 +91,26 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     return {};
 }
 
+std::string OpenTrace(const Options& options, engine::World& world, std::ofstream& file) {
+    if (options.trace.empty()) return {};
+    if (options.trace == "-") {
+        world.trace().SetStream(&std::cout);
+        return {};
+    }
+    file.open(options.trace, std::ios::trunc);
+    if (!file) return "--trace: cannot write '" + options.trace + "'";
+    world.trace().SetStream(&file);
+    return {};
+}
+
 int RunHeadless(const Options& options) {
     // Declared first so that it outlives the World: the renderer's GL objects live in its context.
     std::unique_ptr<engine::Screenshot> screenshot;
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
-    if (!options.trace.empty()) {
-        if (options.trace == "-") {
-            world->trace().SetStream(&std::cout);
-        } else {
-            traceFile.open(options.trace, std::ios::trunc);
-            if (!traceFile) {
-                Fail("--trace: cannot write '" + options.trace + "'");
-                return 2;
-            }
-            world->trace().SetStream(&traceFile);
-        }
+    if (std::string error = OpenTrace(options, *world, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
     }
     if (std::string error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
@@ -131,7 +142,9 @@ int RunHeadless(const Options& options) {
         return 2;
     }
     // Without --frames a scripted run ends a little after its last event (or at its "quit").
-    long frames = options.frames >= 0 ? options.frames : script ? static_cast<long>(script->RunLength()) : 600;
+    long frames = options.frames >= 0 ? options.frames
+                  : script            ? static_cast<long>(script->RunLength())
+                                      : 600;
     if (screenshot) frames = std::max(frames, options.atFrame);
     for (long i = 0; i < frames && !world->QuitRequested(); ++i) {
         if (screenshot) screenshot->BeforeFrame(*world);

@@ -1,6 +1,9 @@
 // The executable's ways of running: headless, windowed, and the validate command.
 #pragma once
 
+#include <fstream>
+#include <string>
+
 #include "app/options.h"
 
 namespace engine {
@@ -15,6 +18,9 @@ std::string FindAssetsFolder(const Options& options);
 // Sets a World up from the options: assets roots, build scenes, seed, subsystems.
 // Returns an error line, or "" when the World is ready.
 std::string PrepareWorld(engine::World& world, const Options& options);
+
+// Points the World's trace at --trace (a file, or "-" for standard output); the error line, or "".
+std::string OpenTrace(const Options& options, engine::World& world, std::ofstream& file);
 
 int RunHeadless(const Options& options);
 int RunValidate(const Options& options);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "app/runs.h"
@@ -53,6 +54,11 @@ int RunWindowed(const Options& options) {
         return 2;
     }
     auto world = std::make_unique<engine::World>();
+    std::ofstream traceFile;
+    if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
     if (error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
         return 2;
