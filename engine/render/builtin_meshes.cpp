@@ -31,10 +31,10 @@ Mesh MakeCube() {
     return m;
 }
 
-// A surface of revolution about y: `profile(t)` gives (radius, height, normal radius part,
-// normal y part) for t in 0..1 from bottom to top.
-Mesh Revolve(int segments, int rings, const std::function<Vec4(float)>& profile) {
-    Mesh m;
+// Appends a surface of revolution about y: `profile(t)` gives (radius, height, normal radius
+// part, normal y part) for t in 0..1 from bottom to top.
+void AddRevolved(Mesh& m, int segments, int rings, const std::function<Vec4(float)>& profile) {
+    const uint32_t base = static_cast<uint32_t>(m.vertices.size());
     for (int r = 0; r <= rings; ++r) {
         float t = static_cast<float>(r) / static_cast<float>(rings);
         Vec4 p = profile(t);
@@ -49,11 +49,16 @@ Mesh Revolve(int segments, int rings, const std::function<Vec4(float)>& profile)
     const uint32_t row = static_cast<uint32_t>(segments + 1);
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            uint32_t a = static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
+            uint32_t a = base + static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
             uint32_t b = a + 1, c = a + row, d = a + row + 1;
             if (m.vertices[a].position != m.vertices[c].position) m.AddTriangle(a, b, d);
             if (m.vertices[a].position != m.vertices[c].position) m.AddTriangle(a, d, c);
         }
+}
+
+Mesh Revolve(int segments, int rings, const std::function<Vec4(float)>& profile) {
+    Mesh m;
+    AddRevolved(m, segments, rings, profile);
     return m;
 }
 
@@ -96,6 +101,40 @@ Mesh MakeCapsule() {
     });
 }
 
+// An open pail (height 2, diameter 1, along y) in two parts: sub-mesh 0 is the wall, seen from
+// outside and inside, with its bottom; sub-mesh 1 is the fill, a disc just below the rim, so a
+// second material colours what the pail holds.
+Mesh MakeBucket() {
+    constexpr float kOuter = 0.5f, kInner = 0.44f, kFillHeight = 0.7f;
+    Mesh m;
+    AddRevolved(m, 24, 1, [](float t) { return Vec4(kOuter, -1 + 2 * t, 1, 0); });
+    // The inside faces the axis; the profile runs top to bottom so the rows stay ordered.
+    AddRevolved(m, 24, 1, [](float t) { return Vec4(kInner, 1 - 2 * t, -1, 0); });
+    AddRevolved(m, 24, 1, [](float t) { return Vec4(kInner + (kOuter - kInner) * t, 1, 0, 1); });
+    AddDisc(m, -1, kOuter, -1, 24);
+    m.BeginSubMesh();
+    AddDisc(m, kFillHeight, kInner, 1, 24);
+    return m;
+}
+
+// A ball (diameter 1) in two parts: sub-mesh 0 is the top and bottom, sub-mesh 1 a wide band
+// round the middle, so a second material shows the ball's colour.
+Mesh MakePickup() {
+    constexpr float kBand = kPi / 5;  // half the band's angle, from the equator
+    auto arc = [](float from, float to) {
+        return [from, to](float t) {
+            float phi = from + t * (to - from);
+            return Vec4(0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi));
+        };
+    };
+    Mesh m;
+    AddRevolved(m, 24, 6, arc(-kPi / 2, -kBand));
+    AddRevolved(m, 24, 6, arc(kBand, kPi / 2));
+    m.BeginSubMesh();
+    AddRevolved(m, 24, 6, arc(-kBand, kBand));
+    return m;
+}
+
 Mesh MakePlane() {
     Mesh m;
     AddQuad(m, {0, 0, 0}, {5, 0, 0}, {0, 0, 5}, {0, 1, 0});
@@ -110,8 +149,8 @@ Mesh MakeQuad() {
 
 const std::map<std::string, std::function<Mesh()>>& Builders() {
     static const std::map<std::string, std::function<Mesh()>> builders = {
-        {"cube", MakeCube},       {"sphere", MakeSphere}, {"cylinder", MakeCylinder},
-        {"capsule", MakeCapsule}, {"plane", MakePlane},   {"quad", MakeQuad},
+        {"cube", MakeCube},   {"sphere", MakeSphere}, {"cylinder", MakeCylinder}, {"capsule", MakeCapsule},
+        {"plane", MakePlane}, {"quad", MakeQuad},     {"bucket", MakeBucket},     {"pickup", MakePickup},
     };
     return builders;
 }

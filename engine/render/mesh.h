@@ -48,7 +48,9 @@ using MeshRef = std::shared_ptr<const Mesh>;
 
 // The built-in meshes by name: "cube" (1 x 1 x 1), "sphere" (diameter 1), "cylinder" and "capsule"
 // (height 2, diameter 1, along y), "plane" (10 x 10 facing +y), "quad" (1 x 1 facing -z, toward a
-// camera looking along +z). Null for any other name.
+// camera looking along +z); and two with a second sub-mesh for a second material: "bucket" (an
+// open pail of height 2, diameter 1, along y; sub-mesh 1 is its fill) and "pickup" (a ball of
+// diameter 1; sub-mesh 1 is a band round its middle). Null for any other name.
 MeshRef BuiltinMesh(const std::string& name);
 const std::vector<std::string>& BuiltinMeshNames();
 
