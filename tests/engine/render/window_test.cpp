@@ -14,6 +14,10 @@
 #include "engine/window/window.h"
 #include "gl_test_context.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 class PauseRecorder : public engine::Component {
@@ -39,6 +43,12 @@ TEST(WindowRun, DrawsPausesOnFocusLossAndQuitsOnClose) {
     if (!testing_gl::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
     testing_gl::ReleaseContext();
     std::string error;
+#if defined(__SANITIZE_ADDRESS__)
+    // The X11 GL driver keeps a few small allocations past its unloading, where the leak checker
+    // can no longer tell whose they are: this test's allocations are not checked for leaks (the
+    // rendering tests on offscreen contexts still are).
+    __lsan::ScopedDisabler noLeakCheck;
+#endif
     auto window = engine::Window::Open({"test", 200, 300, false}, error);
     if (!window) GTEST_SKIP() << "no window: " << error;
     {
