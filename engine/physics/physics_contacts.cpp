@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics/bullet_records.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -44,6 +45,14 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// A collider whose object, or an object above it, is to be destroyed at the end of the frame is
+// leaving: a level replaced by a fresh copy of itself must not touch that copy in the steps left.
+bool IsLeaving(const ColliderRecord& rec) {
+    for (const Transform* t = rec.transform; t; t = t->parent())
+        if (t->gameObject().IsPendingDestroy()) return true;
+    return false;
+}
+
 }  // namespace
 
 bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) const {
@@ -64,8 +73,11 @@ void PhysicsWorld::FindTriggerPairs() {
     auto consider = [this](ColliderRecord* m, ColliderRecord* o,
                            std::unordered_map<uint64_t, TriggerPair>& into) {
         if (!(m->isTrigger || o->isTrigger) || !PairCounts(*m, *o)) return;
+        const uint64_t key = PairKey(m->id, o->id);
+        // A leaving collider keeps the pairs it has (they end when it goes) but starts no new one.
+        if (!triggerPairs_.count(key) && (IsLeaving(*m) || IsLeaving(*o))) return;
         TriggerPair pair = m->id < o->id ? TriggerPair{m, o} : TriggerPair{o, m};
-        into.emplace(PairKey(m->id, o->id), pair);
+        into.emplace(key, pair);
     };
     std::unordered_map<uint64_t, TriggerPair> passed;
     for (ColliderRecord* mover : stepMovers_) {

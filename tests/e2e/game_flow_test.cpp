@@ -108,6 +108,18 @@ std::vector<int> LevelsLoaded(const GameRun& run) {
     return indices;
 }
 
+// What the runner ran through between two frames: pickups by colour, and knocked plots.
+std::vector<std::string> RanThrough(const GameRun& run, int from, int to) {
+    std::vector<std::string> met;
+    for (const json& l : run.trace) {
+        const int frame = l.at("frame");
+        if (frame < from || frame >= to) continue;
+        if (l.at("event") == "picked") met.push_back("picked:" + l.at("color").get<std::string>());
+        if (l.at("event") == "plot_hit") met.push_back("plot_hit");
+    }
+    return met;
+}
+
 // Short drags to the right, one every few frames while the runner is on the rope that it entered
 // at `ropeEnterFrame` with the trace's `attraction`: each drag step takes a fixed tilt off, so
 // spacing them by the pull keeps the runner upright.
@@ -236,6 +248,36 @@ TEST(GameFlow, FallingOffTheRopeLosesAndRetryStartsTheLevelAfresh) {
     auto reloaded = FirstLine(retried, "level_loaded", retryFrame);
     ASSERT_TRUE(reloaded);
     EXPECT_EQ(reloaded->at("index"), 2) << "retry replays the third level";
+
+    // The replay starts in move mode: drags before the rope steer (a tilted runner would fall from
+    // them), and rope mode comes back only when the runner reaches the rope again.
+    auto firstPlay = FirstFrame(untouched, "state_enter", from - 1, "RunnerPlayingGameState");
+    ASSERT_TRUE(firstPlay);
+    const int framesToTheRope = ropeFrame - *firstPlay;
+    const int replayPress = retryFrame + 40;
+    Append(events, Press(replayPress, kScreenMiddleX, kScreenMiddleY));
+    constexpr int kDrags = 8;
+    for (int i = 0; i < kDrags; ++i) {
+        const int f = replayPress + 20 + i * 10;
+        ASSERT_LT(f + 2, replayPress + framesToTheRope) << "the drags fit before the rope";
+        events.push_back({{"frame", f}, {"type", "down"}, {"x", kScreenMiddleX}, {"y", kScreenMiddleY}});
+        events.push_back(
+            {{"frame", f + 1}, {"type", "move"}, {"x", kScreenMiddleX + 30}, {"y", kScreenMiddleY}});
+        events.push_back({{"frame", f + 2}, {"type", "up"}});
+    }
+    GameRun replayed = Play("rope_fall", events, replayPress + 2 * framesToTheRope);
+    ASSERT_EQ(replayed.exitCode, 0);
+    auto replayStart = FirstFrame(replayed, "state_enter", replayPress, "RunnerPlayingGameState");
+    ASSERT_TRUE(replayStart);
+    auto ropeAgain = FirstFrame(replayed, "rope_enter", retryFrame);
+    ASSERT_TRUE(ropeAgain) << "the replay reaches the rope";
+    // Steering only shifts the runner sideways; a knocked plot on the way could only slow it down.
+    EXPECT_GE(*ropeAgain, *replayStart + framesToTheRope - 2)
+        << "rope mode was switched on before the runner reached the rope";
+    EXPECT_NE(RanThrough(replayed, *replayStart, *ropeAgain), RanThrough(untouched, *firstPlay, ropeFrame))
+        << "the drags did not move the runner across the track";
+    auto fallAgain = FirstFrame(replayed, "fall", retryFrame);
+    EXPECT_TRUE(!fallAgain || *fallAgain > *ropeAgain) << "the drags before the rope tilted the runner";
 }
 
 }  // namespace

@@ -266,3 +266,38 @@ TEST_F(TriggerEvents, AFastFallingDynamicBodyIsSeenByAThinTrigger) {
 }
 
 }  // namespace
+
+namespace {
+
+// A level replaced by a fresh copy of itself: the old one is destroyed at the end of the frame, the
+// copy stands on it from the start, and a physics step can fall in between (a button pressed while
+// input is read). The two copies must not meet, and the copy still hears what really enters it.
+TEST_F(TriggerEvents, AFreshCopyPlacedOnADestroyedOneDoesNotMeetIt) {
+    auto* oldLevel = Object("OldLevel");
+    auto* oldRope = Object("OldRope", {0, 0, 5});
+    oldRope->transform().SetParent(&oldLevel->transform(), true);
+    Box(oldRope, {2, 2, 4}, true);
+    auto* oldLog = oldRope->AddComponent<ContactLog>();
+    auto* runner = Object("Runner", {0, 0, -20});
+    Sphere(runner, 0.2f);
+    Step();
+
+    world.Destroy(oldLevel);
+    auto* newLevel = Object("NewLevel");
+    auto* newRope = Object("NewRope", {0, 0, 5});
+    newRope->transform().SetParent(&newLevel->transform(), true);
+    Box(newRope, {2, 2, 4}, true);
+    auto* newLog = newRope->AddComponent<ContactLog>();
+    // Placed as a level manager places a level it has just built.
+    newLevel->transform().SetPosition({0, 0, 0});
+    physics.Simulate(kStep);
+    Step();
+    EXPECT_TRUE(oldLog->calls.empty());
+    EXPECT_TRUE(newLog->calls.empty());
+
+    runner->transform().SetPosition({0, 0, 5});
+    Step();
+    EXPECT_EQ(newLog->Collapsed(), std::vector<std::string>{"enter:Runner"});
+}
+
+}  // namespace
