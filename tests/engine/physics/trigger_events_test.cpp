@@ -291,8 +291,9 @@ TEST_F(TriggerEvents, AFreshCopyPlacedOnADestroyedOneDoesNotMeetIt) {
     // Placed as a level manager places a level it has just built.
     newLevel->transform().SetPosition({0, 0, 0});
     physics.Simulate(kStep);
-    Step();
+    // The old rope goes in the frame below: its log is read before.
     EXPECT_TRUE(oldLog->calls.empty());
+    Step();
     EXPECT_TRUE(newLog->calls.empty());
 
     runner->transform().SetPosition({0, 0, 5});
