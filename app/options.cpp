@@ -18,8 +18,8 @@ CLI::Validator WholeNumberFrom(long min, const std::string& what) {
             errno = 0;
             long n = std::strtol(value.c_str(), &end, 10);
             if (value.empty() || *end != 0 || errno == ERANGE || n < min)
-                return "expected a whole number of " + what + " (" + std::to_string(min) + " or more), got '" +
-                       value + "'";
+                return "expected a whole number of " + what + " (" + std::to_string(min) +
+                       " or more), got '" + value + "'";
             return {};
         },
         "N");
@@ -28,14 +28,16 @@ CLI::Validator WholeNumberFrom(long min, const std::string& what) {
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
     Options o;
-    CLI::App cli{"balance-runner: a one-finger 3D balance runner.\n"
-                 "Without options it plays the game in a window; with --headless it runs without one."};
+    CLI::App cli{
+        "balance-runner: a one-finger 3D balance runner.\n"
+        "Without options it plays the game in a window; with --headless it runs without one."};
     cli.set_version_flag("--version", std::string("balance-runner ") + BR_VERSION);
     std::string screen;
     cli.add_flag("--headless", o.headless, "Run without a window at a fixed frame time");
     cli.add_option("--scene", o.scene, "Scene file to run instead of the game scene");
     cli.add_option("--input", o.input, "Scripted input (JSON) for a headless run");
-    cli.add_option("--frames", o.frames, "Number of frames to run headless")->check(WholeNumberFrom(0, "frames"));
+    cli.add_option("--frames", o.frames, "Number of frames to run headless")
+        ->check(WholeNumberFrom(0, "frames"));
     cli.add_option("--trace", o.trace, "Write the trace (JSON lines) to FILE, or - for standard output");
     auto* seed = cli.add_option("--seed", o.seed, "Seed of the shared random generator");
     cli.add_option("--screen", screen, "Screen size WxH in pixels (default 540x960)");
@@ -43,7 +45,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--levels", o.levels, "Folder of level templates to use");
     cli.add_option("--assets", o.assets, "The assets folder");
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of frame --at-frame to FILE");
-    cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default 1)")->check(WholeNumberFrom(1, "frame"));
+    cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default 1)")
+        ->check(WholeNumberFrom(1, "frame"));
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
@@ -67,7 +70,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     if (!screen.empty()) {
         int w = 0, h = 0;
         char extra = 0;
-        if (std::sscanf(screen.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) {
+        if (std::sscanf(screen.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 ||
+            h > 8192) {
             std::fprintf(stderr, "balance-runner: error: --screen: expected WxH such as 540x960, got '%s'\n",
                          screen.c_str());
             return {std::nullopt, 2};

@@ -15,9 +15,15 @@ void ValidationReport::Problem(const Component& where, std::string message) {
     problems_.push_back(path + " (" + where.GetType().Name() + "): " + message);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const Time& Component::time() const { return gameObject_->world().time(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const Time& Component::time() const {
+    return gameObject_->world().time();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -25,12 +31,18 @@ void Component::SetEnabled(bool enabled) {
     if (created_ && !destroyed_) world().UpdateLiveness(this);
 }
 
-bool Component::IsActiveAndEnabled() const { return liveNotified_; }
+bool Component::IsActiveAndEnabled() const {
+    return liveNotified_;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return world().routines().Start(std::move(routine), this);
 }
-void Component::StopRoutine(RoutineHandle handle) { world().routines().Stop(handle); }
-void Component::StopAllRoutines() { world().routines().StopAllOwnedBy(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
+void Component::StopAllRoutines() {
+    world().routines().StopAllOwnedBy(this);
+}
 
 }  // namespace engine

@@ -16,9 +16,13 @@ ENGINE_DEFINE_TYPE(GameObject, "GameObject") {
 GameObject::GameObject() = default;
 GameObject::~GameObject() = default;
 
-World& GameObject::world() const { return scene_->world(); }
+World& GameObject::world() const {
+    return scene_->world();
+}
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -95,7 +99,8 @@ Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool include
     return out.empty() ? nullptr : out.front();
 }
 
-std::vector<Component*> GameObject::GetComponentsInChildren(const TypeInfo& type, bool includeInactive) const {
+std::vector<Component*> GameObject::GetComponentsInChildren(const TypeInfo& type,
+                                                            bool includeInactive) const {
     std::vector<Component*> out;
     CollectChildren(type, includeInactive, false, out);
     return out;

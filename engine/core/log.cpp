@@ -12,9 +12,12 @@ Sink& CurrentSink() {
 }
 const char* Label(Severity s) {
     switch (s) {
-        case Severity::Info: return "info";
-        case Severity::Warning: return "warning";
-        case Severity::Error: return "error";
+        case Severity::Info:
+            return "info";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Error:
+            return "error";
     }
     return "info";
 }
@@ -28,9 +31,15 @@ void Write(Severity severity, std::string_view message) {
     std::fprintf(stderr, "%s: %.*s\n", Label(severity), static_cast<int>(message.size()), message.data());
 }
 
-void Info(std::string_view message) { Write(Severity::Info, message); }
-void Warning(std::string_view message) { Write(Severity::Warning, message); }
-void Error(std::string_view message) { Write(Severity::Error, message); }
+void Info(std::string_view message) {
+    Write(Severity::Info, message);
+}
+void Warning(std::string_view message) {
+    Write(Severity::Warning, message);
+}
+void Error(std::string_view message) {
+    Write(Severity::Error, message);
+}
 
 Sink SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());

@@ -20,11 +20,15 @@ inline constexpr Vec3 kRight{1, 0, 0};
 inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kForward{0, 0, 1};
 
-inline Quat IdentityRotation() { return Quat(1, 0, 0, 0); }
+inline Quat IdentityRotation() {
+    return Quat(1, 0, 0, 0);
+}
 
 // Rotation from Euler angles in degrees: z first, then x, then y.
 Quat EulerDegrees(const Vec3& degrees);
-inline Quat EulerDegrees(float x, float y, float z) { return EulerDegrees(Vec3(x, y, z)); }
+inline Quat EulerDegrees(float x, float y, float z) {
+    return EulerDegrees(Vec3(x, y, z));
+}
 // Euler angles in degrees (each in 0..360) of a rotation, the inverse of EulerDegrees.
 Vec3 ToEulerDegrees(const Quat& rotation);
 

@@ -12,7 +12,10 @@ uint64_t nextSceneHandle = 1;
 }
 
 Scene::Scene(World& world, std::string name, std::string path, int buildIndex)
-    : world_(world), name_(std::move(name)), path_(std::move(path)), buildIndex_(buildIndex),
+    : world_(world),
+      name_(std::move(name)),
+      path_(std::move(path)),
+      buildIndex_(buildIndex),
       handle_(nextSceneHandle++) {}
 
 Scene::~Scene() = default;
@@ -53,7 +56,8 @@ void Scene::Adopt(std::shared_ptr<GameObject> object) {
 }
 
 std::shared_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [object](const auto& o) { return o.get() == object; });
+    auto it =
+        std::find_if(objects_.begin(), objects_.end(), [object](const auto& o) { return o.get() == object; });
     if (it == objects_.end()) return nullptr;
     auto owned = std::move(*it);
     objects_.erase(it);

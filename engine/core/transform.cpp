@@ -133,8 +133,12 @@ void Transform::SetLocalScale(const Vec3& s) {
     localScale_ = s;
     MarkDirty();
 }
-Vec3 Transform::localEulerAngles() const { return ToEulerDegrees(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(EulerDegrees(d)); }
+Vec3 Transform::localEulerAngles() const {
+    return ToEulerDegrees(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const Vec3& d) {
+    SetLocalRotation(EulerDegrees(d));
+}
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
@@ -145,13 +149,19 @@ const Mat4& Transform::localToWorldMatrix() const {
     }
     return world_;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
+Vec3 Transform::position() const {
+    return Vec3(localToWorldMatrix()[3]);
+}
 Quat Transform::rotation() const {
     return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
 }
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::SetPosition(const Vec3& p) {
     if (!parent_) return SetLocalPosition(p);
@@ -162,15 +172,23 @@ void Transform::SetRotation(const Quat& r) {
     if (!parent_) return SetLocalRotation(r);
     SetLocalRotation(glm::inverse(parent_->rotation()) * r);
 }
-Vec3 Transform::eulerAngles() const { return ToEulerDegrees(rotation()); }
-void Transform::SetEulerAngles(const Vec3& d) { SetRotation(EulerDegrees(d)); }
+Vec3 Transform::eulerAngles() const {
+    return ToEulerDegrees(rotation());
+}
+void Transform::SetEulerAngles(const Vec3& d) {
+    SetRotation(EulerDegrees(d));
+}
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
     SetRotation(r);
     SetPosition(p);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& w) const { return Vec3(worldToLocalMatrix() * Vec4(w, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(localToWorldMatrix() * Vec4(local, 1));
+}
+Vec3 Transform::InverseTransformPoint(const Vec3& w) const {
+    return Vec3(worldToLocalMatrix() * Vec4(w, 1));
+}
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
     Vec3 dir = target - position();

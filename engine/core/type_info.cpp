@@ -44,7 +44,9 @@ TypeRegistry& TypeRegistry::Instance() {
     return registry;
 }
 
-void TypeRegistry::Add(TypeInfo* type) { byName_[type->Name()] = type; }
+void TypeRegistry::Add(TypeInfo* type) {
+    byName_[type->Name()] = type;
+}
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(std::string(name));

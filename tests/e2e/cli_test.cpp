@@ -1,7 +1,7 @@
 // The executable's command line: help, version, headless runs with a trace, and bad input.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
