@@ -29,6 +29,15 @@ std::shared_ptr<Material> Material::Create(Color c, ShaderKind s) {
     return m;
 }
 
+const Material& Material::UnlitTransparent() {
+    static const std::shared_ptr<Material> m = [] {
+        auto mat = Create(Color::White(), ShaderKind::Unlit);
+        mat->transparent = true;
+        return mat;
+    }();
+    return *m;
+}
+
 bool Material::HasTexture(const std::string& property) const {
     const auto& names = TexturePropertyNames(shader);
     return std::find(names.begin(), names.end(), property) != names.end();

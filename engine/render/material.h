@@ -29,6 +29,8 @@ class Material : public Asset {
     static const std::vector<std::string>& TexturePropertyNames(ShaderKind shader);
     // A material made in code.
     static std::shared_ptr<Material> Create(Color color, ShaderKind shader = ShaderKind::Lit);
+    // The white, unlit, blended material shared by sprites and world texts that have none of their own.
+    static const Material& UnlitTransparent();
 
     const Color& GetColor() const { return color; }
     void SetColor(const Color& c) { color = c; }

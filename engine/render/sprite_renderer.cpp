@@ -15,17 +15,6 @@ ENGINE_DEFINE_TYPE(SpriteRenderer, "SpriteRenderer") {
         .Field("flipY", &SpriteRenderer::flipY);
 }
 
-namespace {
-const Material& SpriteMaterial() {
-    static const std::shared_ptr<Material> m = [] {
-        auto mat = Material::Create(Color::White(), ShaderKind::Unlit);
-        mat->transparent = true;
-        return mat;
-    }();
-    return *m;
-}
-}  // namespace
-
 void SpriteRenderer::GetWorldBounds(Vec3& center, float& radius) const {
     const Mat4& world = transform().localToWorldMatrix();
     center = Vec3(world[3]);
@@ -38,7 +27,7 @@ void SpriteRenderer::CollectDraws(DrawList& list) const {
     DrawItem item;
     item.mesh = BuiltinMesh("quad").get();
     const Material* shared = sharedMaterial().get();
-    item.material = shared ? shared : &SpriteMaterial();
+    item.material = shared ? shared : &Material::UnlitTransparent();
     item.texture = sprite.get();
     item.keepAlive = sprite;
     item.tint = color;

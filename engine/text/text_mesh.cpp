@@ -20,17 +20,6 @@ ENGINE_DEFINE_TYPE(TextMesh, "TextMesh") {
         .Field("faceCamera", &TextMesh::faceCamera);
 }
 
-namespace {
-const Material& TextMaterial() {
-    static const std::shared_ptr<Material> m = [] {
-        auto mat = Material::Create(Color::White(), ShaderKind::Unlit);
-        mat->transparent = true;
-        return mat;
-    }();
-    return *m;
-}
-}  // namespace
-
 const TextImage& TextMesh::Image() const {
     std::string key = font + '\n' + std::to_string(fontSize) + '\n' +
                       std::to_string(static_cast<int>(alignment)) + '\n' + text;
@@ -62,7 +51,7 @@ void TextMesh::CollectDraws(DrawList& list) const {
 
     DrawItem item;
     item.mesh = BuiltinMesh("quad").get();
-    item.material = &TextMaterial();
+    item.material = &Material::UnlitTransparent();
     item.texture = img.texture.get();
     item.keepAlive = img.texture;
     item.tint = color;
