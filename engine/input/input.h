@@ -64,7 +64,12 @@ public:
     // Asks the World to stop after the frame that reads this event.
     void PushQuit();
     // Translates one SDL event (mouse, finger, key, window size, controller, quit); others are ignored.
+    // Touch events SDL synthesises from the mouse, and mouse events it synthesises from touches,
+    // are skipped, so one physical contact is never counted twice.
     void FeedSdlEvent(const SDL_Event& event);
+    // Tells SDL to keep the mouse and the touch screen apart: the mouse produces no touch events
+    // and fingers produce no mouse events. Call before SDL's video system starts.
+    static void ApplySdlTouchHints();
     // Events of the script are pushed at the start of the frame whose number they name.
     void SetScript(InputScript script);
     // Screen size in pixels, needed to turn window coordinates into bottom-left pixels.
