@@ -92,7 +92,13 @@ public:
     // With multi-touch off (it is on by default) a contact that begins while another is down is
     // ignored for its whole length, so only one finger is ever tracked.
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
-    bool multiTouchEnabled() const { return multiTouch_; }
+    bool multiTouchEnabled() const { return multiTouch_ || multiTouchHolders_ > 0; }
+    // Components that need every finger keep multi-touch on while they hold it, whatever
+    // SetMultiTouchEnabled says; once the last holder releases it the setting applies again.
+    void HoldMultiTouch() { ++multiTouchHolders_; }
+    void ReleaseMultiTouch() {
+        if (multiTouchHolders_ > 0) --multiTouchHolders_;
+    }
     void SetTapLimits(const TapLimits& limits) { tapLimits_ = limits; }
     const TapLimits& tapLimits() const { return tapLimits_; }
 
@@ -176,6 +182,7 @@ private:
     int screenHeight_;
     TapLimits tapLimits_;
     bool multiTouch_ = true;
+    int multiTouchHolders_ = 0;
     std::deque<QueuedEvent> queue_;
     std::vector<Contact> contacts_;
     std::vector<Touch> touches_;
