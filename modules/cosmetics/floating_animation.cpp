@@ -28,8 +28,9 @@ void FloatingAnimation::OnCreate() {
         poolable->onInstantiated.Add(this, [this](Poolable&) {
             if (startOnAwake && !IsMoving()) RestartMovement();
         });
+        // The return has already stopped the bob's tween; put the object back where the bob began.
         poolable->onReleased.Add(this, [this](Poolable&) {
-            if (!IsMoving()) return;
+            if (tween == 0) return;
             CancelMovement();
             engine::Vec3 p = transform().localPosition();
             p.y = bobStartHeight;

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/tween/tween_system.h"
 
 namespace Quorvix::Modules {
@@ -35,6 +36,11 @@ void EndLifeOf(engine::GameObject& root) {
             if (tweens) tweens->CancelAllOwnedBy(*component);
             world.routines().StopAllOwnedBy(component.get());
             component->EndLife();
+            // A copy handed out again starts at rest, not with the speed it had when returned.
+            if (auto* body = engine::Cast<engine::RigidBody>(component.get())) {
+                body->SetVelocity({0, 0, 0});
+                body->SetAngularVelocity({0, 0, 0});
+            }
         }
     });
 }

@@ -189,7 +189,7 @@ TEST_F(PoolingTest, SpawnerHandsOutAtItsPlaceAndAsItsChild) {
 // --- Bad data and missing pieces ----------------------------------------------------------------
 
 TEST_F(PoolingTest, AnEmptyTemplateIsReportedAndMakesNothing) {
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     EXPECT_EQ(poolMgr->Instantiate(engine::TemplateRef()), nullptr);
     EXPECT_EQ(capture.Messages(Debug::Severity::Assert),
               std::vector<std::string>{"Cannot instantiate an empty prefab."});
@@ -199,7 +199,7 @@ TEST_F(PoolingTest, AnEmptyTemplateIsReportedAndMakesNothing) {
 TEST_F(PoolingTest, AReturnThroughAStoreWithoutItsListIsReportedAndTheCopyIsNeverReused) {
     Poolable* a = poolMgr->Instantiate(crate);
     pool().Clear();
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     poolMgr->Release(a);
     EXPECT_EQ(capture.Messages(Debug::Severity::Assert).size(), 1u);
     EXPECT_TRUE(a->IsReleased());
