@@ -44,6 +44,8 @@ Outcome Play(const fs::path& levels, const json& events) {
     app::Options options;
     options.headless = true;
     options.levels = levels.string();
+    // Straight into the game scene: the boot logos are not what is measured.
+    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
     auto world = std::make_unique<engine::World>();
     std::stringstream trace;
     world->trace().SetStream(&trace);
@@ -53,7 +55,7 @@ Outcome Play(const fs::path& levels, const json& events) {
     auto script = engine::InputScript::Parse(json{{"events", events}}, problem);
     if (!script) return outcome;
     world->Get<engine::Input>()->SetScript(*script);
-    if (!world->LoadSceneFileNow(world->buildScenes().front()).empty()) return outcome;
+    if (!world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) return outcome;
     std::string line;
     for (int frame = 1; frame <= kMaxFrames && outcome.winFrame < 0; ++frame) {
         world->RunFrame(1.0f / 60.0f);
