@@ -11,6 +11,7 @@
 #include "engine/data/asset_library.h"
 #include "engine/tween/tween_system.h"
 #include "framework/core/game_instance.h"
+#include "framework/debug/debug.h"
 #include "framework/support/recording.h"
 
 using namespace Quorvix::Framework;
@@ -132,7 +133,10 @@ TEST_F(LoadingScreenTest, AFadeStartsFromTheOpacityItFinds) {
 // Scene data always gives the image; without one nothing is drawn, but the events still come, so
 // a scene change waiting for them is not stuck.
 TEST_F(LoadingScreenTest, WithoutAnImageTheFadesStillRaiseTheirEvents) {
+    Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
     auto* screen = world.CreateObject("Bare")->AddComponent<LoadingScreenManager>();
+    EXPECT_EQ(capture.Messages(Quorvix::Debug::Severity::Assert),
+              (std::vector<std::string>{"The loading screen has no image to show."}));
     std::vector<std::string> events;
     screen->onDisplayed.Add([&] { events.push_back("displayed"); });
     screen->onHidden.Add([&] { events.push_back("hidden"); });
