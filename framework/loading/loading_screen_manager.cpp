@@ -21,37 +21,31 @@ void LoadingScreenManager::OnCreate() {
     UpdateBackgroundAlpha(0);
 }
 
-// Without a background nothing is drawn, but the fades still take their time and raise their
-// events, so a scene change waiting for them goes on.
 void LoadingScreenManager::Show() {
     if (background) background->SetEnabled(true);
-    auto* tweens = world().Get<engine::TweenSystem>();
-    if (!tweens) {
-        UpdateBackgroundAlpha(1);
-        OnDisplayed();
-        return;
-    }
-    tweens
-        ->Value(BackgroundAlpha(), 1.0f, backgroundFadeInDuration,
-                [this](float alpha) { UpdateBackgroundAlpha(alpha); })
-        .SetUnscaledTime()
-        .BindTo(this)
-        .OnComplete([this] { OnDisplayed(); });
+    FadeBackground(1, backgroundFadeInDuration, &LoadingScreenManager::OnDisplayed);
 }
 
 void LoadingScreenManager::Hide() {
+    FadeBackground(0, backgroundFadeOutDuration, &LoadingScreenManager::OnHidden);
+}
+
+// Without a background nothing is drawn, but the fade still takes its time and raises its event,
+// so a scene change waiting for it goes on.
+void LoadingScreenManager::FadeBackground(float targetAlpha, float duration,
+                                          void (LoadingScreenManager::*done)()) {
     auto* tweens = world().Get<engine::TweenSystem>();
     if (!tweens) {
-        UpdateBackgroundAlpha(0);
-        OnHidden();
+        UpdateBackgroundAlpha(targetAlpha);
+        (this->*done)();
         return;
     }
     tweens
-        ->Value(BackgroundAlpha(), 0.0f, backgroundFadeOutDuration,
+        ->Value(BackgroundAlpha(), targetAlpha, duration,
                 [this](float alpha) { UpdateBackgroundAlpha(alpha); })
         .SetUnscaledTime()
         .BindTo(this)
-        .OnComplete([this] { OnHidden(); });
+        .OnComplete([this, done] { (this->*done)(); });
 }
 
 void LoadingScreenManager::SetProgress(float) {}

@@ -42,6 +42,8 @@ protected:
     virtual void UpdateBackgroundAlpha(float newAlpha);
 
 private:
+    // A linear fade of the background's opacity, in real time, from where it stands.
+    void FadeBackground(float targetAlpha, float duration, void (LoadingScreenManager::*done)());
     void OnDisplayed();
     void OnHidden();
     float BackgroundAlpha() const;
