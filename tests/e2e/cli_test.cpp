@@ -140,6 +140,13 @@ TEST(Cli, TheGameSceneNamedOnTheCommandLineStartsAtOnceWithItsShippedIndex) {
     EXPECT_EQ(lines[0]["frame"], 0);
 }
 
+TEST(Cli, TheShippedScenesValidate) {
+    const std::string scenes = std::string(BR_SOURCE_DIR) + "/assets/scenes/";
+    Outcome run = RunProgram({"validate", scenes + "boot.scene.json", scenes + "game.scene.json"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 file(s) checked, no problems"), std::string::npos) << run.out;
+}
+
 TEST(Cli, AScriptCanTouchWithSeveralFingers) {
     Outcome run = RunProgram(
         {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("two_fingers.input.json")});
