@@ -53,6 +53,7 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::string& conten
     contents.clear();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
+    if (!std::filesystem::is_regular_file(path, ec)) return "not a regular file";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot open for reading";
     std::ostringstream buffer;

@@ -1,0 +1,33 @@
+#include "services/advertisement/rewarded_ad_button.h"
+
+#include "engine/core/type_builder.h"
+#include "framework/core/game_instance.h"
+#include "framework/debug/debug.h"
+
+namespace Quorvix::Advertisement {
+
+ENGINE_DEFINE_TYPE(RewardedAdButton, "RewardedAdButton") {}
+
+void RewardedAdButton::OnCreate() {
+    adMgr.Reset(Framework::GameInstance::GetPersistentManager<AdvertisementManager>(true));
+    button.Reset(GetComponent<engine::Button>());
+    Debug::Assert(static_cast<bool>(button), "The rewarded-ad button needs a Button on its object.", this);
+    if (button) button->onClick.Add(this, &RewardedAdButton::OnClick);
+}
+
+bool RewardedAdButton::Enable() {
+    if (!adMgr || !adMgr->IsRewardedAdReady()) return false;
+    if (button) button->SetInteractable(true);
+    return true;
+}
+
+void RewardedAdButton::Disable() {
+    if (button) button->SetInteractable(false);
+}
+
+void RewardedAdButton::OnClick() {
+    if (adMgr) adMgr->ShowRewardedAd();
+    Disable();
+}
+
+}  // namespace Quorvix::Advertisement
