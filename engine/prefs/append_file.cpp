@@ -39,7 +39,8 @@ std::string AppendFileDurably(const std::filesystem::path& path, std::string_vie
     ::close(fd);
     if (!existed) {
         // A new file's name lives in its folder, which must reach the disk as well.
-        std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+        std::filesystem::path folder =
+            path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
         int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
             ::fsync(dir);

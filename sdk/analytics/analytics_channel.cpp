@@ -26,7 +26,8 @@ bool AnalyticsChannel::Send(const std::string& name, engine::Json params) {
     if (result.droppedOldest > 0)
         engine::log::Warning(service_ + " analytics: the outbox is full; the " +
                              std::to_string(result.droppedOldest) + " oldest event(s) were dropped.");
-    if (!result.queued) engine::log::Error(service_ + " analytics: event '" + name + "' not queued: " + result.error);
+    if (!result.queued)
+        engine::log::Error(service_ + " analytics: event '" + name + "' not queued: " + result.error);
     world_.trace().Write("analytics", {{"service", service_},
                                        {"name", name},
                                        {"params", std::move(traced)},

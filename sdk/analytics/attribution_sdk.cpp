@@ -4,14 +4,16 @@
 
 namespace sdk {
 
-void AttributionSdk::InitSdk(const std::string& devKey, const std::string& /*appId*/, ConversionReceiver* receiver) {
+void AttributionSdk::InitSdk(const std::string& devKey, const std::string& /*appId*/,
+                             ConversionReceiver* receiver) {
     initialized_ = true;
     hasDevKey_ = !devKey.empty();
     receiver_ = receiver;
     if (debug_ && !hasDevKey_) engine::log::Info("attribution: initialised without a developer key");
 }
 
-bool AttributionSdk::SendEvent(const std::string& eventName, const std::map<std::string, std::string>& eventValues) {
+bool AttributionSdk::SendEvent(const std::string& eventName,
+                               const std::map<std::string, std::string>& eventValues) {
     engine::Json params = engine::Json::object();
     for (const auto& [key, value] : eventValues) params[key] = value;
     return channel_.Send(eventName, std::move(params));

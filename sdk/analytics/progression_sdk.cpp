@@ -4,9 +4,12 @@ namespace sdk {
 
 const char* ProgressionStatusName(ProgressionStatus status) {
     switch (status) {
-        case ProgressionStatus::Start: return "start";
-        case ProgressionStatus::Complete: return "complete";
-        case ProgressionStatus::Fail: return "fail";
+        case ProgressionStatus::Start:
+            return "start";
+        case ProgressionStatus::Complete:
+            return "complete";
+        case ProgressionStatus::Fail:
+            return "fail";
     }
     return "start";
 }
@@ -15,11 +18,13 @@ bool ProgressionSdk::AddProgressionEvent(ProgressionStatus status, const std::st
     return Send(status, progression, std::nullopt);
 }
 
-bool ProgressionSdk::AddProgressionEvent(ProgressionStatus status, const std::string& progression, int score) {
+bool ProgressionSdk::AddProgressionEvent(ProgressionStatus status, const std::string& progression,
+                                         int score) {
     return Send(status, progression, score);
 }
 
-bool ProgressionSdk::Send(ProgressionStatus status, const std::string& progression, std::optional<int> score) {
+bool ProgressionSdk::Send(ProgressionStatus status, const std::string& progression,
+                          std::optional<int> score) {
     engine::Json params = {{"status", ProgressionStatusName(status)}, {"progression", progression}};
     if (score) params["score"] = *score;
     return channel_.Send(kProgressionEvent, std::move(params));

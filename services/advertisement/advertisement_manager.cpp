@@ -21,10 +21,11 @@ ENGINE_DEFINE_TYPE(AdErrorInfo, "AdErrorInfo") {
 ENGINE_DEFINE_TYPE(AdvertisementManager, "AdvertisementManager") {}
 
 void AdvertisementManager::OnInitialized() {
-    Debug::Assert(!isInitialized,
-                  "This method should only be called once when the advertisement manager gets initialized the "
-                  "first time.",
-                  this);
+    Debug::Assert(
+        !isInitialized,
+        "This method should only be called once when the advertisement manager gets initialized the "
+        "first time.",
+        this);
     isInitialized = true;
     onInitialized.Raise();
 }

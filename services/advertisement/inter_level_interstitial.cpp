@@ -21,7 +21,8 @@ float InterLevelInterstitial::RealTime() const {
 void InterLevelInterstitial::OnCreate() {
     auto* gameflow = Framework::GameInstance::GameflowMgr();
     auto* win = gameflow ? gameflow->GetGameState<Framework::WinGameStateBase>(true) : nullptr;
-    Debug::Assert(win != nullptr, "There is no win game state: won levels do not count toward interstitials.", this);
+    Debug::Assert(win != nullptr, "There is no win game state: won levels do not count toward interstitials.",
+                  this);
     if (win) win->onExit.Add(this, &InterLevelInterstitial::CheckBetweenLevels);
     if (auto* lose = gameflow ? gameflow->GetGameState<Framework::LoseGameStateBase>(true) : nullptr)
         lose->onExit.Add(this, &InterLevelInterstitial::CheckBetweenLevels);

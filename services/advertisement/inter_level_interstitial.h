@@ -15,7 +15,9 @@ namespace Quorvix::Advertisement {
 class InterLevelInterstitial : public engine::Component {
     ENGINE_OBJECT(InterLevelInterstitial, engine::Component)
 
-    uint32_t CompletedLevelCountSinceLastInterstitial() const { return completedLevelCountSinceLastInterstitial; }
+    uint32_t CompletedLevelCountSinceLastInterstitial() const {
+        return completedLevelCountSinceLastInterstitial;
+    }
     float LastInterstitialTimestamp() const { return lastInterstitialTimestamp; }
 
     // Seconds.

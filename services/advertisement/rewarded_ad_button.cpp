@@ -1,5 +1,6 @@
 #include "services/advertisement/rewarded_ad_button.h"
 
+#include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "framework/core/game_instance.h"
 #include "framework/debug/debug.h"

@@ -17,7 +17,8 @@ sdk::AttributionSdk& AttributionManager::Sdk() {
 
 void AttributionManager::OnPrivacyDataAvailable(const Privacy::UserPrivacyData* /*userPrivacyStatus*/) {
     static const ThirdParty::AttributionSDK kNoSettings;
-    if (!settings) Debug::LogError("The attribution settings asset is not set; its SDK starts without keys.", this);
+    if (!settings)
+        Debug::LogError("The attribution settings asset is not set; its SDK starts without keys.", this);
     const ThirdParty::AttributionSDK& s = settings ? *settings : kNoSettings;
     Sdk().SetDebugMode(s.IsDebug());
     Sdk().InitSdk(s.AppDevKey(), s.ITunesAppId(), this);

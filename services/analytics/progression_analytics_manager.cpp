@@ -21,15 +21,19 @@ int ProgressionAnalyticsManager::RoundScore(float score) {
     double value = score;
     double floor = std::floor(value);
     double diff = value - floor;
-    double rounded = diff > 0.5 ? floor + 1 : diff < 0.5 ? floor : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
-    if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    double rounded = diff > 0.5   ? floor + 1
+                     : diff < 0.5 ? floor
+                                  : (std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
+    if (rounded >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     return static_cast<int>(rounded);
 }
 
 void ProgressionAnalyticsManager::OnLevelLoaded(const Level* /*level*/) {
-    Debug::Assert(!levelStarted, "A new level has been loaded but the previous one hasn't been failed/completed.",
-                  this);
+    Debug::Assert(!levelStarted,
+                  "A new level has been loaded but the previous one hasn't been failed/completed.", this);
 }
 
 void ProgressionAnalyticsManager::OnLevelStarted(const Level* level) {

@@ -26,7 +26,9 @@ class ProgressionAnalyticsManager : public AnalyticsManager {
     sdk::ProgressionSdk& Sdk();
 
 private:
-    static std::string ProgressionName(const Level* level) { return "Level_" + std::to_string(GetLevelIndex(level)); }
+    static std::string ProgressionName(const Level* level) {
+        return "Level_" + std::to_string(GetLevelIndex(level));
+    }
 
     bool levelStarted = false;
     std::unique_ptr<sdk::ProgressionSdk> sdk_;

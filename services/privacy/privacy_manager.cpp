@@ -48,7 +48,8 @@ void PrivacyManager::LoadPrivacyStatus() {
     // Malformed text leaves the record as it was and the stored text untouched, so that nothing
     // the provider wrote is lost to a reading problem.
     if (!engine::FromJsonTextOverwrite(text, record, &error)) {
-        Debug::LogWarning("The stored privacy status could not be read (" + error + "); it is left as it is.", this);
+        Debug::LogWarning("The stored privacy status could not be read (" + error + "); it is left as it is.",
+                          this);
         return;
     }
     userPrivacyStatus = std::move(record);

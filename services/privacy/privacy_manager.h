@@ -27,15 +27,22 @@ class PrivacyManager : public Framework::PersistentManager {
 
     // Adds a first-phase handler owned by `owner`; refused (0, with an error) once announced.
     engine::ListenerId AddOnPrivacyStatusInitializedEvent(const engine::Object* owner, StatusHandler handler);
-    void RemoveOnPrivacyStatusInitializedEvent(engine::ListenerId id) { onPrivacyStatusInitialized.Remove(id); }
+    void RemoveOnPrivacyStatusInitializedEvent(engine::ListenerId id) {
+        onPrivacyStatusInitialized.Remove(id);
+    }
     // Adds a second-phase handler owned by `owner`; refused (0, with an error) once announced.
-    engine::ListenerId AddOnPostPrivacyStatusInitializedEvent(const engine::Object* owner, std::function<void()> handler);
-    void RemoveOnPostPrivacyStatusInitializedEvent(engine::ListenerId id) { onPostPrivacyStatusInitialized.Remove(id); }
+    engine::ListenerId AddOnPostPrivacyStatusInitializedEvent(const engine::Object* owner,
+                                                              std::function<void()> handler);
+    void RemoveOnPostPrivacyStatusInitializedEvent(engine::ListenerId id) {
+        onPostPrivacyStatusInitialized.Remove(id);
+    }
 
     bool HasBeenInitialized() const { return hasBeenInitialized; }
     bool HasBeenPostInitialized() const { return hasBeenPostInitialized; }
     // The current record, or null.
-    const UserPrivacyData* GetUserPrivacyData() const { return userPrivacyStatus ? &*userPrivacyStatus : nullptr; }
+    const UserPrivacyData* GetUserPrivacyData() const {
+        return userPrivacyStatus ? &*userPrivacyStatus : nullptr;
+    }
 
 protected:
     // Loads the stored record (see docs/services.md for malformed text).

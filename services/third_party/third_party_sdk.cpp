@@ -50,7 +50,8 @@ ENGINE_DEFINE_TYPE(QRVXRunnerPack, "QRVXRunnerPack") {
 }
 
 ENGINE_DEFINE_TYPE(PublisherSDK, "PublisherSDK") {
-    type.Field("startupPrefabPath", &PublisherSDK::startupPrefabPath).Field("appToken", &PublisherSDK::appToken);
+    type.Field("startupPrefabPath", &PublisherSDK::startupPrefabPath)
+        .Field("appToken", &PublisherSDK::appToken);
 }
 
 ENGINE_DEFINE_TYPE(PublisherAnalyticsSDK, "PublisherAnalyticsSDK") {}

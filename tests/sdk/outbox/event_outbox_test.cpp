@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 struct Folder {
     Folder() {
         std::random_device device;
-        path = fs::temp_directory_path() / ("br-outbox-" + std::to_string(device()) + std::to_string(device()));
+        path =
+            fs::temp_directory_path() / ("br-outbox-" + std::to_string(device()) + std::to_string(device()));
         fs::create_directories(path);
     }
     ~Folder() {
@@ -53,25 +54,26 @@ TEST_P(ParseOutboxTest, KeepsWholeLinesAndCountsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseOutboxTest,
-    ::testing::Values(
-        ParseCase{"Empty", "", 0, 0, false}, ParseCase{"OneWholeLine", kWhole, 1, 0, false},
-        ParseCase{"TornTail", std::string(kWhole) + R"({"id":"a-2","serv)", 1, 1, true},
-        // A complete object without its newline was never reported queued: it is dropped too.
-        ParseCase{"ObjectWithoutNewline", std::string(kWhole) + std::string(kWhole, std::strlen(kWhole) - 1), 1, 1,
-                  true},
-        ParseCase{"DamagedMiddleLine", std::string(kWhole) + "garbage\n" + kWhole, 2, 1, false},
-        ParseCase{"NotAnObject", "[1,2]\n\"text\"\n", 0, 2, false},
-        ParseCase{"MissingOrWrongFields",
-                  R"({"id":"x","service":"s","name":"n","params":[],"timestamp":1})"
-                  "\n"
-                  R"({"id":"","service":"s","name":"n","params":{},"timestamp":1})"
-                  "\n"
-                  R"({"id":"x","service":"s","name":"n","params":{},"timestamp":"1"})"
-                  "\n",
-                  0, 3, false},
-        ParseCase{"InvalidUtf8AndNul", std::string("{\"id\":\"\xff\xfe\"}\n") + std::string(1, '\0') + "\n", 0, 2,
-                  false},
-        ParseCase{"BlankLine", "\n", 0, 1, false}),
+    ::testing::Values(ParseCase{"Empty", "", 0, 0, false}, ParseCase{"OneWholeLine", kWhole, 1, 0, false},
+                      ParseCase{"TornTail", std::string(kWhole) + R"({"id":"a-2","serv)", 1, 1, true},
+                      // A complete object without its newline was never reported queued: it is dropped too.
+                      ParseCase{"ObjectWithoutNewline",
+                                std::string(kWhole) + std::string(kWhole, std::strlen(kWhole) - 1), 1, 1,
+                                true},
+                      ParseCase{"DamagedMiddleLine", std::string(kWhole) + "garbage\n" + kWhole, 2, 1, false},
+                      ParseCase{"NotAnObject", "[1,2]\n\"text\"\n", 0, 2, false},
+                      ParseCase{"MissingOrWrongFields",
+                                R"({"id":"x","service":"s","name":"n","params":[],"timestamp":1})"
+                                "\n"
+                                R"({"id":"","service":"s","name":"n","params":{},"timestamp":1})"
+                                "\n"
+                                R"({"id":"x","service":"s","name":"n","params":{},"timestamp":"1"})"
+                                "\n",
+                                0, 3, false},
+                      ParseCase{"InvalidUtf8AndNul",
+                                std::string("{\"id\":\"\xff\xfe\"}\n") + std::string(1, '\0') + "\n", 0, 2,
+                                false},
+                      ParseCase{"BlankLine", "\n", 0, 1, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(EventOutboxTest, AppendedEventsReadBackInOrderWithDistinctIds) {

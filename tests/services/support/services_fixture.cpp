@@ -51,11 +51,12 @@ void ServicesFixture::Start(Options options) {
         using T = std::remove_pointer_t<decltype(marker)>;
         return world.CreateObject(name, &go->transform())->AddComponent<T>();
     };
-    state("Start", static_cast<StartGameStateBase*>(nullptr));
+    GameState* start = state("Start", static_cast<StartGameStateBase*>(nullptr));
     if (options.playingState) playing = state("Playing", static_cast<PlayingGameStateBase*>(nullptr));
     if (options.winState) win = state("Win", static_cast<WinGameStateBase*>(nullptr));
     if (options.loseState) lose = state("Lose", static_cast<LoseGameStateBase*>(nullptr));
     gameflow = go->AddComponent<PlainGameflowManager>();
+    gameflow->startState.Reset(start);
     gameflow->managers = {engine::Ref<Manager>(levels), engine::Ref<Manager>(score)};
     go->AddComponent<StateMachine>();
     go->SetActive(true);
