@@ -56,6 +56,8 @@ ENGINE_DEFINE_TYPE(PublisherSDK, "PublisherSDK") {
 
 ENGINE_DEFINE_TYPE(PublisherAnalyticsSDK, "PublisherAnalyticsSDK") {}
 
-ENGINE_DEFINE_TYPE(PublisherMediationSDK, "PublisherMediationSDK") {}
+ENGINE_DEFINE_TYPE(PublisherMediationSDK, "PublisherMediationSDK") {
+    type.Field("startupPrefabPath", &PublisherMediationSDK::startupPrefabPath);
+}
 
 }  // namespace Quorvix::ThirdParty

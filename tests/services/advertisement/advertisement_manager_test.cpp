@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "services/support/fake_ad_provider.h"
 #include "engine/core/type_builder.h"
 #include "framework/debug/debug.h"
+#include "services/support/fake_ad_provider.h"
 #include "services/support/services_fixture.h"
 
 using namespace Quorvix::Advertisement;
@@ -36,13 +36,14 @@ TEST_F(AdvertisementManagerTest, InitialisesOnceAndLateListenersAreNotCalledBack
     EXPECT_EQ(early, 1);
     EXPECT_EQ(late, 0);
 
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     ads->OnInitialized();
     EXPECT_TRUE(ads->IsInitialized());
     EXPECT_EQ(early, 2) << "a second call raises the event once more";
-    EXPECT_EQ(capture.Messages(Debug::Severity::Assert),
-              std::vector<std::string>{"This method should only be called once when the advertisement manager "
-                                       "gets initialized the first time."});
+    EXPECT_EQ(
+        capture.Messages(Debug::Severity::Assert),
+        std::vector<std::string>{"This method should only be called once when the advertisement manager "
+                                 "gets initialized the first time."});
 }
 
 TEST_F(AdvertisementManagerTest, TheBaseReportsNoAdReady) {
@@ -129,13 +130,26 @@ TEST_F(AdvertisementManagerTest, EveryRaiserRaisesItsOwnEvent) {
     ads->OnBannerRevenuePaid(info);
     ads->OnBannerExpanded(info);
     ads->OnBannerCollapsed(info);
-    EXPECT_EQ(heard, (std::vector<std::string>{
-                         "interstitialLoaded", "interstitialLoadFailed", "interstitialClicked",
-                         "interstitialDisplayed", "interstitialDisplayFailed", "interstitialHidden", "rewardedLoaded",
-                         "rewardedLoadFailed", "rewardedDisplayed", "rewardedClicked", "rewardedRevenuePaid",
-                         "rewardedHidden", "rewardedDisplayFailed", "rewardedReward", "bannerLoaded",
-                         "bannerLoadFailed", "bannerClicked", "bannerRevenuePaid", "bannerExpanded",
-                         "bannerCollapsed"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"interstitialLoaded",
+                                               "interstitialLoadFailed",
+                                               "interstitialClicked",
+                                               "interstitialDisplayed",
+                                               "interstitialDisplayFailed",
+                                               "interstitialHidden",
+                                               "rewardedLoaded",
+                                               "rewardedLoadFailed",
+                                               "rewardedDisplayed",
+                                               "rewardedClicked",
+                                               "rewardedRevenuePaid",
+                                               "rewardedHidden",
+                                               "rewardedDisplayFailed",
+                                               "rewardedReward",
+                                               "bannerLoaded",
+                                               "bannerLoadFailed",
+                                               "bannerClicked",
+                                               "bannerRevenuePaid",
+                                               "bannerExpanded",
+                                               "bannerCollapsed"}));
     EXPECT_FALSE(ads->IsInitialized()) << "only OnInitialized changes the state";
 }
 

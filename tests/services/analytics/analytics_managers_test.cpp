@@ -62,7 +62,8 @@ TEST_F(AnalyticsTest, AWinALossAndARetryReachEachServiceInOrder) {
     EXPECT_EQ(Events(attribution->Sdk().channel().outbox()),
               std::vector<std::string>{"af_level_achieved af_level=1 af_score=12.5"});
     EXPECT_EQ(Events(social->Sdk().channel().outbox()),
-              (std::vector<std::string>{"activate_app", "fb_mobile_level_achieved fb_level=Level_1 fb_score=12.5"}));
+              (std::vector<std::string>{"activate_app",
+                                        "fb_mobile_level_achieved fb_level=Level_1 fb_score=12.5"}));
     EXPECT_EQ(Events(progression->Sdk().channel().outbox()),
               (std::vector<std::string>{
                   "progression status=start progression=Level_1",
@@ -79,7 +80,8 @@ TEST_F(AnalyticsTest, WithoutALevelTheIndexIsZero) {
     Play("pw");
     EXPECT_EQ(Events(attribution->Sdk().channel().outbox()),
               std::vector<std::string>{"af_level_achieved af_level=0 af_score=0"});
-    EXPECT_EQ(Events(social->Sdk().channel().outbox()).back(), "fb_mobile_level_achieved fb_level=Level_0 fb_score=0");
+    EXPECT_EQ(Events(social->Sdk().channel().outbox()).back(),
+              "fb_mobile_level_achieved fb_level=Level_0 fb_score=0");
     EXPECT_EQ(Events(progression->Sdk().channel().outbox()).back(),
               "progression status=complete progression=Level_0 score=0");
 }
@@ -99,13 +101,15 @@ TEST(ProgressionRoundingTest, HalvesGoToTheEvenNeighbour) {
 
 TEST_F(AnalyticsTest, OutOfOrderCallsAreReportedAndStillSent) {
     StartAll();
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     Play("pp");
     EXPECT_EQ(capture.Messages(Debug::Severity::Assert),
-              (std::vector<std::string>{"A new level has been loaded but the previous one hasn't been failed/completed.",
-                                        "Can't start a level that was not either failed or completed first."}));
+              (std::vector<std::string>{
+                  "A new level has been loaded but the previous one hasn't been failed/completed.",
+                  "Can't start a level that was not either failed or completed first."}));
     Play("ww");
-    EXPECT_EQ(capture.Messages(Debug::Severity::Assert).back(), "Can't complete a level that has never started.");
+    EXPECT_EQ(capture.Messages(Debug::Severity::Assert).back(),
+              "Can't complete a level that has never started.");
     Play("l");
     EXPECT_EQ(capture.Messages(Debug::Severity::Assert).back(), "Can't fail a level that has never started.");
     EXPECT_EQ(Events(progression->Sdk().channel().outbox()).size(), 5u);
@@ -116,19 +120,21 @@ TEST_F(AnalyticsTest, OutOfOrderCallsAreReportedAndStillSent) {
 TEST_F(AnalyticsTest, WithoutALoseStateNoFailureIsSent) {
     StartAll(Options{.loseState = false});
     Play("pw");
-    for (const auto& e : Events(progression->Sdk().channel().outbox())) EXPECT_EQ(e.find("fail"), std::string::npos);
+    for (const auto& e : Events(progression->Sdk().channel().outbox()))
+        EXPECT_EQ(e.find("fail"), std::string::npos);
 }
 
 TEST_F(AnalyticsTest, WithoutAPlayingOrWinStateTheSubscriptionsAreSkippedAndReported) {
     attribution = AddPersistent<AttributionManager>("Attribution");
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     Start(Options{.playingState = false, .winState = false});
     Frames(1);
     EXPECT_EQ(capture.Messages(Debug::Severity::Assert),
               (std::vector<std::string>{"There is no playing game state: level starts are not reported.",
                                         "There is no win game state: level completions are not reported."}));
-    EXPECT_EQ(capture.Messages(Debug::Severity::Error),
-              std::vector<std::string>{"The attribution settings asset is not set; its SDK starts without keys."});
+    EXPECT_EQ(
+        capture.Messages(Debug::Severity::Error),
+        std::vector<std::string>{"The attribution settings asset is not set; its SDK starts without keys."});
     lose->onEnter.Raise();
     EXPECT_TRUE(attribution->Sdk().IsStarted());
 }
@@ -136,12 +142,13 @@ TEST_F(AnalyticsTest, WithoutAPlayingOrWinStateTheSubscriptionsAreSkippedAndRepo
 TEST_F(AnalyticsTest, AFailedSocialStartIsLoggedAndRetriedOnResume) {
     social = AddPersistent<SocialEventsManager>("Social");
     social->Sdk().SetInitializationFails(true);
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     Start();
     Frames(1);
     EXPECT_FALSE(social->Sdk().IsInitialized());
     EXPECT_FALSE(social->IsInitializing());
-    EXPECT_EQ(capture.Messages(Debug::Severity::Error), std::vector<std::string>{"Failed to initialize the social SDK."});
+    EXPECT_EQ(capture.Messages(Debug::Severity::Error),
+              std::vector<std::string>{"Failed to initialize the social SDK."});
     world.SetApplicationPaused(true);
     EXPECT_TRUE(Events(social->Sdk().channel().outbox()).empty());
     social->Sdk().SetInitializationFails(false);
@@ -149,7 +156,8 @@ TEST_F(AnalyticsTest, AFailedSocialStartIsLoggedAndRetriedOnResume) {
     EXPECT_TRUE(social->Sdk().IsInitialized());
     world.SetApplicationPaused(true);
     world.SetApplicationPaused(false);
-    EXPECT_EQ(Events(social->Sdk().channel().outbox()), (std::vector<std::string>{"activate_app", "activate_app"}));
+    EXPECT_EQ(Events(social->Sdk().channel().outbox()),
+              (std::vector<std::string>{"activate_app", "activate_app"}));
 }
 
 TEST_F(AnalyticsTest, KeysAndIdsNeverReachTheOutboxOrTheTrace) {
