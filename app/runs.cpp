@@ -1,4 +1,5 @@
 #include "app/runs.h"
+#include "app/development_providers.h"
 
 #include <unistd.h>
 #include <climits>
@@ -137,7 +138,7 @@ int RunHeadless(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (std::string error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+    if (std::string error = LoadFirstScene(*world, options); !error.empty()) {
         Fail(error);
         return 2;
     }

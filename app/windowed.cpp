@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/development_providers.h"
 #include "app/runs.h"
 #include "engine/core/world.h"
 #include "engine/render/gl/install_renderer.h"
@@ -71,7 +72,7 @@ int RunWindowed(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+    if (error = LoadFirstScene(*world, options); !error.empty()) {
         Fail(error);
         return 2;
     }

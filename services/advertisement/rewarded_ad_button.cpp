@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/world.h"
 #include "framework/core/game_instance.h"
 #include "framework/debug/debug.h"
 
@@ -17,13 +18,20 @@ void RewardedAdButton::OnCreate() {
 }
 
 bool RewardedAdButton::Enable() {
-    if (!adMgr || !adMgr->IsRewardedAdReady()) return false;
-    if (button) button->SetInteractable(true);
-    return true;
+    bool ready = adMgr && adMgr->IsRewardedAdReady();
+    if (ready && button) button->SetInteractable(true);
+    TraceState(ready);
+    return ready;
 }
 
 void RewardedAdButton::Disable() {
     if (button) button->SetInteractable(false);
+    TraceState(adMgr && adMgr->IsRewardedAdReady());
+}
+
+void RewardedAdButton::TraceState(bool ready) {
+    world().trace().Write("rewarded_button",
+                          {{"interactable", button && button->IsInteractable()}, {"ready", ready}});
 }
 
 void RewardedAdButton::OnClick() {

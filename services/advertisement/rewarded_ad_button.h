@@ -22,6 +22,7 @@ protected:
 
 private:
     void OnClick();
+    void TraceState(bool ready);
 
     engine::Ref<engine::Button> button;
     engine::Ref<AdvertisementManager> adMgr;

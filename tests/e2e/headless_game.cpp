@@ -28,9 +28,13 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     int last = 0;
     for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
     if (frames < 0) frames = last + kTailFrames;
+    // Saved data goes to the run's own folder unless the test names one.
+    std::string dataDir = extraArguments.find("--data-dir") == std::string::npos
+                              ? " --data-dir '" + (dir / "data").string() + "'"
+                              : std::string();
     std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
-                          trace.string() + "' --frames " + std::to_string(frames) + " " + extraArguments +
-                          " 2>'" + (dir / "stderr.txt").string() + "'";
+                          trace.string() + "' --frames " + std::to_string(frames) + dataDir + " " +
+                          extraArguments + " 2>'" + (dir / "stderr.txt").string() + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -63,7 +67,8 @@ std::vector<int> LevelsLoaded(const GameRun& run) {
     return indices;
 }
 
-std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from, const std::string& state) {
+std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from,
+                              const std::string& state) {
     for (const json& l : run.trace) {
         if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
         if (!state.empty() && l.value("state", "") != state) continue;
