@@ -20,6 +20,10 @@ AnalyticsChannel::AnalyticsChannel(engine::World& world, std::string service)
     if (!outbox_.lastError().empty()) engine::log::Warning(service_ + " analytics: " + outbox_.lastError());
 }
 
+void AnalyticsChannel::SetUploader(std::unique_ptr<OutboxUploader> uploader) {
+    uploader_ = std::move(uploader);
+}
+
 bool AnalyticsChannel::Send(const std::string& name, engine::Json params) {
     engine::Json traced = params;
     AppendResult result = outbox_.Append(service_, name, std::move(params));
@@ -33,6 +37,7 @@ bool AnalyticsChannel::Send(const std::string& name, engine::Json params) {
                                        {"params", std::move(traced)},
                                        {"queued", result.queued},
                                        {"dropped", result.droppedOldest}});
+    if (result.queued && uploader_) outbox_.Flush(*uploader_);
     return result.queued;
 }
 

@@ -26,6 +26,10 @@ public:
     // Queues one event; true once it is on disk. Drops for the cap and failures are logged.
     bool Send(const std::string& name, engine::Json params);
 
+    // Where queued events are offered after each send; the default sends nothing and leaves them
+    // queued (there is no network here). Events the uploader delivers leave the outbox.
+    void SetUploader(std::unique_ptr<OutboxUploader> uploader);
+
     const std::string& service() const { return service_; }
     EventOutbox& outbox() { return outbox_; }
     const EventOutbox& outbox() const { return outbox_; }
@@ -34,6 +38,7 @@ private:
     engine::World& world_;
     std::string service_;
     EventOutbox outbox_;
+    std::unique_ptr<OutboxUploader> uploader_;
 };
 
 }  // namespace sdk
