@@ -18,7 +18,8 @@ fs::path Scratch(const std::string& name) {
     // each of its tests): each test gets its own folder.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     fs::path dir = fs::path(::testing::TempDir()) / "br_game" /
-                   (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) / name;
+                   (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) /
+                   name;
     fs::create_directories(dir);
     return dir;
 }
@@ -46,6 +47,10 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     std::string line;
     while (std::getline(in, line)) run.trace.push_back(json::parse(line));
     return run;
+}
+
+std::string RunFolder(const std::string& name) {
+    return Scratch(name).string();
 }
 
 json Press(int frame, int x, int y) {

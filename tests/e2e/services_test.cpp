@@ -17,10 +17,6 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
-fs::path RunFolder(const std::string& name) {
-    return fs::path(::testing::TempDir()) / "br_game" / name;
-}
-
 // "name key=value ..." for each event of a service's outbox after `name`'s run.
 std::vector<std::string> OutboxEvents(const fs::path& dataDir, const std::string& service,
                                       std::set<std::string>* ids = nullptr) {
@@ -78,7 +74,7 @@ TEST(ServicesEndToEnd, AWinALossAndARetryLeaveExactlyTheirAnalyticsEvents) {
         plan.from = press + 41;
     }
     ASSERT_TRUE(lost) << "some shipped level is lost when nobody steers";
-    fs::remove_all(RunFolder(name) / "data");
+    fs::remove_all(fs::path(RunFolder(name)) / "data");
     GameRun run = Play(name, plan.events, plan.from + 60);
     ASSERT_EQ(run.exitCode, 0);
 
@@ -118,7 +114,7 @@ TEST(ServicesEndToEnd, AWinALossAndARetryLeaveExactlyTheirAnalyticsEvents) {
     EXPECT_EQ(attribution.front().rfind("af_level_achieved af_level=0 af_score=", 0), 0u);
 
     std::set<std::string> ids;
-    const fs::path data = RunFolder(name) / "data";
+    const fs::path data = fs::path(RunFolder(name)) / "data";
     EXPECT_EQ(OutboxEvents(data, "attribution", &ids), attribution);
     EXPECT_EQ(OutboxEvents(data, "social", &ids), social);
     EXPECT_EQ(OutboxEvents(data, "progression", &ids), progression);
@@ -240,7 +236,7 @@ TEST(ServicesEndToEnd, WithoutTestAdsTheRewardedButtonStaysDisabledAndNoAdIsShow
 constexpr int kConsentAcceptX = 165, kConsentAcceptY = 360;
 
 TEST(ServicesEndToEnd, TestConsentAsksOnceStoresTheAnswerAndStartsTheServicesAfterIt) {
-    fs::path data = RunFolder("consent") / "shared-data";
+    fs::path data = fs::path(RunFolder("consent")) / "shared-data";
     fs::remove_all(data);
     const std::string extra = "--test-consent --data-dir '" + data.string() + "'";
     json events = Press(20, kConsentAcceptX, kConsentAcceptY);
