@@ -20,13 +20,26 @@ std::string AnalyticsManager::ScoreText(float score) {
 
 void AnalyticsManager::OnFirstFrame() {
     PrivacyMgrDependantPersistentManager::OnFirstFrame();
+    HookCurrentGameflow();
+}
+
+void AnalyticsManager::OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode loadSceneMode) {
+    PrivacyMgrDependantPersistentManager::OnSceneLoaded(scene, loadSceneMode);
+    // Before the first frame the first-frame step does this, after the privacy step.
+    if (IsCreated() && hasHadFirstFrame) HookCurrentGameflow();
+}
+
+void AnalyticsManager::HookCurrentGameflow() {
+    hasHadFirstFrame = true;
+    auto* gameflow = Framework::GameInstance::GameflowMgr();
+    if (!gameflow || gameflow == hookedGameflow.get()) return;
+    hookedGameflow.Reset(gameflow);
     levelMgr.Reset(Framework::GameInstance::GetManager<Modules::LevelManager>(true));
     scoreMgr.Reset(Framework::GameInstance::GetManager<Modules::ScoreManager>(true));
 
-    auto* gameflow = Framework::GameInstance::GameflowMgr();
-    auto* playing = gameflow ? gameflow->GetGameState<Framework::PlayingGameStateBase>(true) : nullptr;
-    auto* win = gameflow ? gameflow->GetGameState<Framework::WinGameStateBase>(true) : nullptr;
-    auto* lose = gameflow ? gameflow->GetGameState<Framework::LoseGameStateBase>(true) : nullptr;
+    auto* playing = gameflow->GetGameState<Framework::PlayingGameStateBase>(true);
+    auto* win = gameflow->GetGameState<Framework::WinGameStateBase>(true);
+    auto* lose = gameflow->GetGameState<Framework::LoseGameStateBase>(true);
     Debug::Assert(playing != nullptr, "There is no playing game state: level starts are not reported.", this);
     Debug::Assert(win != nullptr, "There is no win game state: level completions are not reported.", this);
     if (playing) playing->onEnter.Add(this, &AnalyticsManager::OnPlayingStateEntered);

@@ -2,10 +2,11 @@
 //
 // On its first frame (after the privacy step, which starts the back-end's SDK when there is no
 // privacy manager) it finds the scene's LevelManager and ScoreManager and subscribes to the
-// current gameflow manager's playing, win and (when there is one) lose states. That first frame
-// must therefore fall while the game scene's gameflow manager is current.
+// current gameflow manager's playing, win and (when there is one) lose states. It does the same
+// for each scene loaded later whose gameflow manager it has not hooked yet, so a game instance
+// created in a scene without a gameflow (a boot scene) still reports the game scene's levels.
 //
-// A scene without a playing or a win state is reported and those subscriptions are skipped; a
+// A gameflow without a playing or a win state is reported and those subscriptions are skipped; a
 // missing level manager gives no level (index 0), a missing score manager a score of 0.
 #pragma once
 
@@ -38,11 +39,17 @@ class AnalyticsManager : public Privacy::PrivacyMgrDependantPersistentManager {
 
 protected:
     void OnFirstFrame() override;
+    void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode loadSceneMode) override;
 
     engine::Ref<Modules::LevelManager> levelMgr;
     engine::Ref<Modules::ScoreManager> scoreMgr;
 
 private:
+    engine::Ref<Framework::GameflowManager> hookedGameflow;
+    bool hasHadFirstFrame = false;
+
+private:
+    void HookCurrentGameflow();
     const Level* CurrentLevel() const { return levelMgr ? levelMgr->CurrentLevel() : nullptr; }
     float CurrentScore() const { return scoreMgr ? scoreMgr->CurrentScore() : 0.0f; }
     void OnPlayingStateEntered();

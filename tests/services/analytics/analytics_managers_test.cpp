@@ -139,6 +139,21 @@ TEST_F(AnalyticsTest, WithoutAPlayingOrWinStateTheSubscriptionsAreSkippedAndRepo
     EXPECT_TRUE(attribution->Sdk().IsStarted());
 }
 
+TEST_F(AnalyticsTest, AGameflowThatArrivesWithALaterSceneIsHookedOnce) {
+    progression = AddPersistent<ProgressionAnalyticsManager>("Progression");
+    Start(Options{.gameflow = false});
+    Frames(2);
+    CreateGameflow(Options{});
+    world.sceneLoaded.Raise(world.activeScene(), engine::LoadSceneMode::Single);
+    world.sceneLoaded.Raise(world.activeScene(), engine::LoadSceneMode::Additive);
+    Frames(1);
+    levels->LoadLevel(1);
+    Play("pl");
+    EXPECT_EQ(Events(progression->Sdk().channel().outbox()),
+              (std::vector<std::string>{"progression status=start progression=Level_1",
+                                        "progression status=fail progression=Level_1 score=0"}));
+}
+
 TEST_F(AnalyticsTest, AFailedSocialStartIsLoggedAndRetriedOnResume) {
     social = AddPersistent<SocialEventsManager>("Social");
     social->Sdk().SetInitializationFails(true);

@@ -40,7 +40,10 @@ ServicesFixture::ServicesFixture() {
 
 void ServicesFixture::Start(Options options) {
     instanceObject->SetActive(true);
+    if (options.gameflow) CreateGameflow(options);
+}
 
+void ServicesFixture::CreateGameflow(Options options) {
     levels = world.CreateObject("LevelManager")->AddComponent<Quorvix::Modules::LevelManager>();
     levels->levelPrefabs = {LevelTemplate(0), LevelTemplate(1)};
     score = world.CreateObject("ScoreManager")->AddComponent<Quorvix::Modules::ScoreManager>();

@@ -34,6 +34,8 @@ public:
         bool playingState = true;
         bool winState = true;
         bool loseState = true;
+        // False: the scene has no gameflow yet (CreateGameflow makes it later).
+        bool gameflow = true;
     };
 
     ServicesFixture();
@@ -46,6 +48,8 @@ public:
     // Creates the game instance (and its children), then the scene with its gameflow.
     void Start(Options options);
     void Start() { Start(Options{}); }
+    // The level and score managers and the gameflow manager with its states.
+    void CreateGameflow(Options options);
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.RunFrame(1 / 60.f);
     }
