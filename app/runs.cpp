@@ -1,4 +1,5 @@
 #include "app/runs.h"
+#include "app/development_providers.h"
 
 #include <unistd.h>
 #include <climits>
@@ -160,7 +161,7 @@ int RunHeadless(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (std::string error = world->LoadSceneFileNow(startScene); !error.empty()) {
+    if (std::string error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }

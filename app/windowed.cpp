@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/development_providers.h"
 #include "app/runs.h"
 #include "engine/core/world.h"
 #include "engine/render/gl/install_renderer.h"
@@ -72,7 +73,7 @@ int RunWindowed(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (error = world->LoadSceneFileNow(startScene); !error.empty()) {
+    if (error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }
