@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
+#include "engine/window/frame_pacer.h"
 
 namespace engine {
 
@@ -123,21 +123,26 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool Window::VsyncAt60() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+    return VsyncMatches(mode.refresh_rate, SDL_GL_GetSwapInterval());
+}
+
 void Window::Run(Window& window, World& world) {
-    using Clock = std::chrono::steady_clock;
     window.ApplyDrawableSize(world);
     world.SetMaxPhysicsStepsPerFrame(5);
-    auto last = Clock::now();
+    // Every frame advances the game by the same fixed time, as a headless run does, and the pacer
+    // holds the loop at that rate: by vsync on a 60 Hz display, by sleeping on any other.
+    FramePacer pacer;
     while (!world.QuitRequested() && !window.closeRequested()) {
         window.PumpEvents(world);
         if (world.QuitRequested()) break;
-        auto now = Clock::now();
-        // Real time, so the game runs at the same speed at any frame rate; a long stall (a
-        // dragged window, a debugger) counts as a quarter of a second at most.
-        float delta = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
-        last = now;
-        world.RunFrame(delta);
+        pacer.SetVsyncPaces(window.VsyncAt60());
+        world.RunFrame(pacer.frameTime());
         window.Present();
+        pacer.WaitForNextFrame();
     }
 }
 

@@ -39,14 +39,16 @@ public:
     int drawableHeight() const;
     bool closeRequested() const { return closeRequested_; }
 
-    // The windowed game loop: events, one frame of measured real time, present; until the World
-    // or the window asks to stop. Physics catch-up after a stall is capped by the World.
+    // The windowed game loop: events, one frame of the fixed frame time (1/60 s), present, wait
+    // for the next frame; until the World or the window asks to stop.
     static void Run(Window& window, World& world);
 
 private:
     Window() = default;
     void Feed(World& world, const SDL_Event& event);
     void ApplyDrawableSize(World& world);
+    // Whether the swaps wait for a 60 Hz display's vertical sync.
+    bool VsyncAt60() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

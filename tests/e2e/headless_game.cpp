@@ -63,7 +63,8 @@ std::vector<int> LevelsLoaded(const GameRun& run) {
     return indices;
 }
 
-std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from, const std::string& state) {
+std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from,
+                              const std::string& state) {
     for (const json& l : run.trace) {
         if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
         if (!state.empty() && l.value("state", "") != state) continue;

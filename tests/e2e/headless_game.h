@@ -33,7 +33,8 @@ struct GameRun {
 // Runs the shipped game headless with `events` as its input script, stopping `kTailFrames`
 // after the last event (or at `frames` when given). `extraArguments` go on the command line as
 // they are.
-GameRun Play(const std::string& name, const json& events, int frames = -1, const std::string& extraArguments = "");
+GameRun Play(const std::string& name, const json& events, int frames = -1,
+             const std::string& extraArguments = "");
 
 // A press and its release on the next frame.
 json Press(int frame, int x, int y);

@@ -53,9 +53,11 @@ protected:
         const int from = checkFrame - 60;
         events.push_back({{"frame", from}, {"type", "down"}, {"x", 300}, {"y", kScreenMiddleY}});
         for (int i = 1; i <= 5; ++i)
-            events.push_back({{"frame", from + i}, {"type", "move"}, {"x", 300 - 20 * i}, {"y", kScreenMiddleY}});
+            events.push_back(
+                {{"frame", from + i}, {"type", "move"}, {"x", 300 - 20 * i}, {"y", kScreenMiddleY}});
         for (int i = 1; i <= 5; ++i)
-            events.push_back({{"frame", from + 110 + i}, {"type", "move"}, {"x", 200 + 20 * i}, {"y", kScreenMiddleY}});
+            events.push_back(
+                {{"frame", from + 110 + i}, {"type", "move"}, {"x", 200 + 20 * i}, {"y", kScreenMiddleY}});
         events.push_back({{"frame", from + 120}, {"type", "up"}});
         return events;
     }
