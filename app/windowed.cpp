@@ -18,28 +18,6 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
 }
 
-// Escape pauses the game and resumes it: game time stands still (the time scale is 0) and the
-// application-pause hooks run, as when the window loses focus.
-struct EscapePause {
-    engine::World* world = nullptr;
-    bool paused = false;
-    float keptTimeScale = 1;
-
-    static int Watch(void* data, SDL_Event* event) {
-        auto* self = static_cast<EscapePause*>(data);
-        if (event->type != SDL_KEYDOWN || event->key.repeat || event->key.keysym.sym != SDLK_ESCAPE) return 0;
-        engine::World& world = *self->world;
-        self->paused = !self->paused;
-        if (self->paused) {
-            self->keptTimeScale = world.time().timeScale;
-            world.time().timeScale = 0;
-        } else {
-            world.time().timeScale = self->keptTimeScale;
-        }
-        world.SetApplicationPaused(self->paused);
-        return 0;
-    }
-};
 }  // namespace
 
 int RunWindowed(const Options& options) {
@@ -75,10 +53,7 @@ int RunWindowed(const Options& options) {
         Fail(error);
         return 2;
     }
-    EscapePause escape{world.get()};
-    SDL_AddEventWatch(&EscapePause::Watch, &escape);
     engine::Window::Run(*window, *world);
-    SDL_DelEventWatch(&EscapePause::Watch, &escape);
     world.reset();
     return 0;
 }

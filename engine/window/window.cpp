@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
@@ -75,6 +76,7 @@ void Window::Feed(World& world, const SDL_Event& event) {
     SDL_GetWindowSize(window_, &pointsW, &pointsH);
     const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(1, pointsW));
     const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(std::max(1, pointsH));
+    if (HandlePauseInput(world, event)) return;
     SDL_Event scaled = event;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -92,14 +94,10 @@ void Window::Feed(World& world, const SDL_Event& event) {
                 return;
             }
             // Only changes count: the first focus of a new window is no resume.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
-                paused_ = true;
-                world.SetApplicationPaused(true);
-            }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
-                paused_ = false;
-                world.SetApplicationPaused(false);
-            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                ApplyPause(world, pause_.FocusLost());
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplyPause(world, pause_.FocusGained());
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
                 world.Quit();
@@ -113,6 +111,43 @@ void Window::Feed(World& world, const SDL_Event& event) {
             break;
     }
     if (input) input->FeedSdlEvent(scaled);
+}
+
+bool Window::HandlePauseInput(World& world, const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+        if (!event.key.repeat) ApplyPause(world, pause_.TogglePlayerPause());
+        return true;
+    }
+    // While paused the pointer does not reach the game (a held finger would go on acting on it);
+    // a click on the paused window resumes, and its release is not a press either.
+    const bool pointer = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                         event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
+                         event.type == SDL_FINGERUP || event.type == SDL_FINGERMOTION;
+    if (!pointer) return false;
+    if (pause_.paused()) {
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
+            swallowRelease_ = true;
+            ApplyPause(world, pause_.PlayerResume());
+        }
+        return true;
+    }
+    if (swallowRelease_ && (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP)) {
+        swallowRelease_ = false;
+        return true;
+    }
+    return swallowRelease_ && event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_FINGERDOWN;
+}
+
+void Window::ApplyPause(World& world, PauseReasons::Change change) {
+    // Game time stands still (the time scale is 0) and the application-pause hooks run.
+    if (change == PauseReasons::Change::Paused) {
+        keptTimeScale_ = world.time().timeScale;
+        world.time().timeScale = 0;
+        world.SetApplicationPaused(true);
+    } else if (change == PauseReasons::Change::Resumed) {
+        world.time().timeScale = keptTimeScale_;
+        world.SetApplicationPaused(false);
+    }
 }
 
 void Window::PumpEvents(World& world) {

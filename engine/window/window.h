@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/window/pause_reasons.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -31,7 +33,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Handles every pending event: input to the Input subsystem, size changes to Graphics and
-    // Input, focus loss and return as application pause, closing as a quit request.
+    // Input, Escape, focus loss and minimising as a pause (see PauseReasons: game time stands
+    // still and the application-pause hooks run), closing as a quit request.
     void PumpEvents(World& world);
     // Shows the frame just drawn.
     void Present();
@@ -47,13 +50,19 @@ private:
     Window() = default;
     void Feed(World& world, const SDL_Event& event);
     void ApplyDrawableSize(World& world);
+    // Escape and, while paused, the pointer: true when the event was used up here.
+    bool HandlePauseInput(World& world, const SDL_Event& event);
+    void ApplyPause(World& world, PauseReasons::Change change);
     // Whether the swaps wait for a 60 Hz display's vertical sync.
     bool VsyncAt60() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closeRequested_ = false;
-    bool paused_ = false;
+    PauseReasons pause_;
+    float keptTimeScale_ = 1;
+    // The release (and the moves before it) of the click that resumed the game.
+    bool swallowRelease_ = false;
 };
 
 }  // namespace engine

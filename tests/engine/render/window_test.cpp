@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
@@ -39,7 +40,7 @@ void PushWindowEvent(Uint8 kind) {
     SDL_PushEvent(&e);
 }
 
-TEST(WindowRun, DrawsPausesOnFocusLossAndQuitsOnClose) {
+TEST(WindowRun, DrawsPausesOnFocusLossUntilThePlayerResumesAndQuitsOnClose) {
     if (!testing_gl::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
     testing_gl::ReleaseContext();
     std::string error;
@@ -77,10 +78,19 @@ TEST(WindowRun, DrawsPausesOnFocusLossAndQuitsOnClose) {
         EXPECT_LT(middle[1], 40);
         window->Present();
 
+        // Focus loss pauses; the game then waits for the player, whose Escape resumes it.
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         window->PumpEvents(world);
+        EXPECT_EQ(recorder->calls, (std::vector<bool>{true}));
+        EXPECT_EQ(world.time().timeScale, 0.0f);
+        SDL_Event escape{};
+        escape.type = SDL_KEYDOWN;
+        escape.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&escape);
+        window->PumpEvents(world);
         EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false}));
+        EXPECT_EQ(world.time().timeScale, 1.0f);
 
         SDL_Event quit{};
         quit.type = SDL_QUIT;
