@@ -24,6 +24,8 @@ struct Options {
     int screenWidth = 540;
     int screenHeight = 960;
     bool dev = false;
+    std::string logLevel;  // the least severity shown on standard error ("" : warning, or info with --dev)
+    std::string logFile;   // where the log goes; "" : balance-runner.log in the XDG state folder
     bool validate = false;
     std::vector<std::string> validateFiles;
 };

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "app/runs.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/gl/install_renderer.h"
+#include "engine/setup/platform_versions.h"
 #include "engine/window/window.h"
 
 namespace app {
@@ -31,6 +33,7 @@ int RunWindowed(const Options& options) {
         Fail(error + " (try --headless)");
         return 2;
     }
+    engine::log::Info(engine::GlVersion());
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
     if (error = OpenTrace(options, *world, traceFile); !error.empty()) {

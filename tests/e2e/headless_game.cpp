@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / "br_game" / name;
+    // One folder per test process: other checkouts on the machine run the same tests at once.
+    fs::path dir = fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid())) / name;
     fs::create_directories(dir);
     return dir;
 }
@@ -29,8 +31,9 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
     if (frames < 0) frames = last + kTailFrames;
     std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
-                          trace.string() + "' --frames " + std::to_string(frames) + " " + extraArguments +
-                          " 2>'" + (dir / "stderr.txt").string() + "'";
+                          trace.string() + "' --frames " + std::to_string(frames) + " --log-file '" +
+                          (dir / "log.txt").string() + "' " + extraArguments + " 2>'" +
+                          (dir / "stderr.txt").string() + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
