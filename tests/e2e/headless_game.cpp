@@ -15,8 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Scratch(const std::string& name) {
-    // One folder per test process: other checkouts on the machine run the same tests at once.
-    fs::path dir = fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid())) / name;
+    // Tests run in parallel processes, several share run names (a fixture's set-up runs in each
+    // of its tests), and other checkouts on the machine run the same tests at once: each test of
+    // each process gets its own folder.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid())) /
+                   (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) /
+                   name;
     fs::create_directories(dir);
     return dir;
 }
