@@ -87,6 +87,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         }
         o.screenWidth = w;
         o.screenHeight = h;
+        o.screenGiven = true;
     }
     return {o, 0};
 }

@@ -23,6 +23,7 @@ struct Options {
     bool seedGiven = false;
     int screenWidth = 540;
     int screenHeight = 960;
+    bool screenGiven = false;  // --screen was on the command line
     bool dev = false;
     std::string logLevel;  // the least severity shown on standard error ("" : warning, or info with --dev)
     std::string logFile;   // where the log goes; "" : balance-runner.log in the XDG state folder

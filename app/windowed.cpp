@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "app/runs.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/data_folder.h"
+#include "engine/prefs/preferences.h"
 #include "engine/render/gl/install_renderer.h"
 #include "engine/setup/platform_versions.h"
 #include "engine/window/window.h"
@@ -20,12 +23,52 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
 }
 
+// Where the window was when the game last closed, kept in the preferences.
+constexpr const char* kWindowX = "window.x";
+constexpr const char* kWindowY = "window.y";
+constexpr const char* kWindowWidth = "window.width";
+constexpr const char* kWindowHeight = "window.height";
+constexpr const char* kWindowFullscreen = "window.fullscreen";
+
+std::filesystem::path PreferencesFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+}
+
+// The remembered placement (a size given with --screen wins over the remembered one).
+void RestorePlacement(const Options& options, engine::WindowOptions& window) {
+    const engine::Preferences prefs(PreferencesFolder(options));
+    if (!options.screenGiven && prefs.HasKey(kWindowWidth) && prefs.HasKey(kWindowHeight)) {
+        window.width = prefs.GetInt(kWindowWidth, window.width);
+        window.height = prefs.GetInt(kWindowHeight, window.height);
+    }
+    if (prefs.HasKey(kWindowX) && prefs.HasKey(kWindowY)) {
+        window.hasPosition = true;
+        window.x = prefs.GetInt(kWindowX);
+        window.y = prefs.GetInt(kWindowY);
+    }
+    window.fullscreen = prefs.GetInt(kWindowFullscreen, 0) != 0;
+}
+
+void RememberPlacement(const engine::Window& window, engine::World& world) {
+    auto* prefs = world.Get<engine::Preferences>();
+    if (!prefs) return;
+    const engine::WindowPlacement p = window.placement();
+    if (p.hasPosition) {
+        prefs->SetInt(kWindowX, p.x);
+        prefs->SetInt(kWindowY, p.y);
+    }
+    prefs->SetInt(kWindowWidth, p.width);
+    prefs->SetInt(kWindowHeight, p.height);
+    prefs->SetInt(kWindowFullscreen, p.fullscreen ? 1 : 0);
+}
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.screenWidth;
     windowOptions.height = options.screenHeight;
+    RestorePlacement(options, windowOptions);
     std::string error;
     // The window (and its GL context) outlives the World, whose renderer's GL objects live in it.
     std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
@@ -57,6 +100,7 @@ int RunWindowed(const Options& options) {
         return 2;
     }
     engine::Window::Run(*window, *world);
+    RememberPlacement(*window, *world);
     world.reset();
     return 0;
 }

@@ -24,8 +24,24 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(16, options.width), std::max(16, options.height),
+    // The first click on an unfocused window acts, as a tap would.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    WindowPlacement wanted{options.x,      options.y,          options.width,
+                           options.height, options.fullscreen, options.hasPosition};
+    SDL_Rect usable{};
+    int display = 0;
+    if (options.hasPosition) {
+        const SDL_Point corner{options.x, options.y};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) display = i;
+        }
+    }
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+    const WindowPlacement fitted = FitPlacement(wanted, {usable.x, usable.y, usable.w, usable.h});
+    const int x = fitted.hasPosition ? fitted.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = fitted.hasPosition ? fitted.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, fitted.width, fitted.height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -38,6 +54,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->RememberWindowedPlacement();
+    if (options.fullscreen) w->ToggleFullscreen();
     // Adaptive vsync where offered, else plain vsync.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     return w;
@@ -76,7 +94,7 @@ void Window::Feed(World& world, const SDL_Event& event) {
     SDL_GetWindowSize(window_, &pointsW, &pointsH);
     const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(1, pointsW));
     const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(std::max(1, pointsH));
-    if (HandlePauseInput(world, event)) return;
+    if (HandleFullscreenKeys(event) || HandlePauseInput(world, event)) return;
     SDL_Event scaled = event;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -91,8 +109,10 @@ void Window::Feed(World& world, const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 ApplyDrawableSize(world);
+                RememberWindowedPlacement();
                 return;
             }
+            if (event.window.event == SDL_WINDOWEVENT_MOVED) RememberWindowedPlacement();
             // Only changes count: the first focus of a new window is no resume.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                 event.window.event == SDL_WINDOWEVENT_MINIMIZED)
@@ -111,6 +131,35 @@ void Window::Feed(World& world, const SDL_Event& event) {
             break;
     }
     if (input) input->FeedSdlEvent(scaled);
+}
+
+void Window::RememberWindowedPlacement() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    windowed_.hasPosition = true;
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return p;
+}
+
+void Window::ToggleFullscreen() {
+    const bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!isFullscreen) RememberWindowedPlacement();
+    SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::HandleFullscreenKeys(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+    if (key != SDLK_F11 && !altEnter) return false;
+    ToggleFullscreen();
+    return true;
 }
 
 bool Window::HandlePauseInput(World& world, const SDL_Event& event) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/window/pause_reasons.h"
+#include "engine/window/window_placement.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -22,6 +23,10 @@ struct WindowOptions {
     int width = 540;  // window size in screen points
     int height = 960;
     bool vsync = true;
+    // A remembered position and fullscreen state; the window is fitted to the display either way.
+    bool hasPosition = false;
+    int x = 0, y = 0;
+    bool fullscreen = false;
 };
 
 class Window {
@@ -39,6 +44,9 @@ public:
     // Shows the frame just drawn.
     void Present();
     int drawableWidth() const;
+    // The windowed size and position (kept while fullscreen) and whether it is fullscreen.
+    WindowPlacement placement() const;
+    void ToggleFullscreen();
     int drawableHeight() const;
     bool closeRequested() const { return closeRequested_; }
 
@@ -52,6 +60,9 @@ private:
     void ApplyDrawableSize(World& world);
     // Escape and, while paused, the pointer: true when the event was used up here.
     bool HandlePauseInput(World& world, const SDL_Event& event);
+    // F11 and Alt+Enter: true when the event was used up here.
+    bool HandleFullscreenKeys(const SDL_Event& event);
+    void RememberWindowedPlacement();
     void ApplyPause(World& world, PauseReasons::Change change);
     // Whether the swaps wait for a 60 Hz display's vertical sync.
     bool VsyncAt60() const;
@@ -60,6 +71,7 @@ private:
     void* context_ = nullptr;
     bool closeRequested_ = false;
     PauseReasons pause_;
+    WindowPlacement windowed_;  // the last placement out of fullscreen
     float keptTimeScale_ = 1;
     // The release (and the moves before it) of the click that resumed the game.
     bool swallowRelease_ = false;

@@ -92,6 +92,25 @@ TEST(WindowRun, DrawsPausesOnFocusLossUntilThePlayerResumesAndQuitsOnClose) {
         EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false}));
         EXPECT_EQ(world.time().timeScale, 1.0f);
 
+        // F11 and Alt+Enter switch fullscreen on and off; the windowed placement is kept.
+        const engine::WindowPlacement before = window->placement();
+        EXPECT_FALSE(before.fullscreen);
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&f11);
+        window->PumpEvents(world);
+        EXPECT_TRUE(window->placement().fullscreen);
+        SDL_Event altEnter{};
+        altEnter.type = SDL_KEYDOWN;
+        altEnter.key.keysym.sym = SDLK_RETURN;
+        altEnter.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&altEnter);
+        window->PumpEvents(world);
+        EXPECT_FALSE(window->placement().fullscreen);
+        EXPECT_EQ(window->placement().width, before.width);
+        EXPECT_EQ(window->placement().height, before.height);
+
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
