@@ -49,7 +49,7 @@ TEST(PoleColours, EachHalfOfThePoleShowsItsBucketsColour) {
     // height of the pole.
     auto column = [&](int x, bool (*wanted)(const Rgb&)) {
         int count = 0;
-        for (int y = 440; y < 600; ++y) count += wanted(PixelAt(shot, x, y)) ? 1 : 0;
+        for (int y = 400; y < 760; ++y) count += wanted(PixelAt(shot, x, y)) ? 1 : 0;
         return count;
     };
     const int leftX = 205, rightX = 335;
