@@ -1,5 +1,6 @@
 // Finding the pairs that touch after a step, and telling the components about changes.
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
@@ -120,9 +121,13 @@ void PhysicsWorld::FindTriggerPairs() {
 
     // Events in a fixed order (by the colliders' ids), so that runs repeat exactly.
     std::vector<std::pair<uint64_t, PairEvent>> events;
-    for (const auto& [key, pair] : next)
-        events.emplace_back(key, MakeEvent(triggerPairs_.count(key) ? EventKind::Stay : EventKind::Enter,
-                                           true, *pair.a, *pair.b));
+    for (const auto& [key, pair] : next) {
+        const bool stays = triggerPairs_.count(key) != 0;
+        // A pair that goes on is news only to a component that listens to it every step.
+        if (stays && !AnyoneHears(*pair.a, *pair.b, kHookTriggerStay)) continue;
+        events.emplace_back(key,
+                            MakeEvent(stays ? EventKind::Stay : EventKind::Enter, true, *pair.a, *pair.b));
+    }
     for (const auto& [key, pair] : triggerPairs_)
         if (!next.count(key)) events.emplace_back(key, MakeEvent(EventKind::Exit, true, *pair.a, *pair.b));
     for (const auto& [key, pair] : passed)
@@ -179,8 +184,9 @@ void PhysicsWorld::FindCollisionPairs() {
 
     std::vector<std::pair<uint64_t, PairEvent>> events;
     for (const auto& [key, pair] : next) {
-        PairEvent e = MakeEvent(collisionPairs_.count(key) ? EventKind::Stay : EventKind::Enter, false,
-                                *pair.a, *pair.b);
+        const bool stays = collisionPairs_.count(key) != 0;
+        if (stays && !AnyoneHears(*pair.a, *pair.b, kHookCollisionStay)) continue;
+        PairEvent e = MakeEvent(stays ? EventKind::Stay : EventKind::Enter, false, *pair.a, *pair.b);
         e.contactsOnA = pair.contactsOnA;
         e.impulseOnA = pair.impulseOnA;
         e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
@@ -248,14 +254,42 @@ void PhysicsWorld::DeliverPending() {
     delivering_ = false;
 }
 
-void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body,
-                                 const std::function<void(Component&)>& call) {
-    std::vector<Component*> receivers;
-    for (const auto& c : self.gameObject().components()) receivers.push_back(c.get());
-    if (body && &body->gameObject() != &self.gameObject())
-        for (const auto& c : body->gameObject().components()) receivers.push_back(c.get());
-    for (Component* c : receivers)
+template <class Call>
+void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body, ComponentHook hook, const Call& call) {
+    // The receivers are chosen before the first call: a hook may add or remove components.
+    constexpr size_t kInline = 8;
+    std::array<Component*, kInline> inlined;
+    std::vector<Component*> more;
+    size_t count = 0;
+    auto collect = [&](const GameObject& object) {
+        for (const auto& c : object.components()) {
+            if (!c->Overrides(hook)) continue;
+            if (count < kInline)
+                inlined[count] = c.get();
+            else
+                more.push_back(c.get());
+            ++count;
+        }
+    };
+    collect(self.gameObject());
+    if (body && &body->gameObject() != &self.gameObject()) collect(body->gameObject());
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = i < kInline ? inlined[i] : more[i - kInline];
         if (!c->IsDestroyed() && c->IsActiveAndEnabled()) call(*c);
+    }
+}
+
+bool PhysicsWorld::AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const {
+    auto hears = [hook](const ColliderRecord& rec) {
+        auto onObject = [hook](const GameObject& object) {
+            for (const auto& c : object.components())
+                if (c->Overrides(hook)) return true;
+            return false;
+        };
+        if (onObject(rec.collider->gameObject())) return true;
+        return rec.body && onObject(rec.body->body->gameObject());
+    };
+    return hears(a) || hears(b);
 }
 
 void PhysicsWorld::DeliverTrigger(const PairEvent& event) {
@@ -264,12 +298,12 @@ void PhysicsWorld::DeliverTrigger(const PairEvent& event) {
     if (!a || !b) return;
     bool live = a->record_ && a->record_->id == event.idA && b->record_ && b->record_->id == event.idB;
     auto enter = [&] {
-        DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerEnter(*b); });
-        DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerEnter(*a); });
+        DeliverToSide(*a, event.bodyA.get(), kHookTriggerEnter, [b](Component& c) { c.OnTriggerEnter(*b); });
+        DeliverToSide(*b, event.bodyB.get(), kHookTriggerEnter, [a](Component& c) { c.OnTriggerEnter(*a); });
     };
     auto exit = [&] {
-        DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerExit(*b); });
-        DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerExit(*a); });
+        DeliverToSide(*a, event.bodyA.get(), kHookTriggerExit, [b](Component& c) { c.OnTriggerExit(*b); });
+        DeliverToSide(*b, event.bodyB.get(), kHookTriggerExit, [a](Component& c) { c.OnTriggerExit(*a); });
     };
     switch (event.kind) {
         case EventKind::Enter:
@@ -277,8 +311,10 @@ void PhysicsWorld::DeliverTrigger(const PairEvent& event) {
             break;
         case EventKind::Stay:
             if (live) {
-                DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerStay(*b); });
-                DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerStay(*a); });
+                DeliverToSide(*a, event.bodyA.get(), kHookTriggerStay,
+                              [b](Component& c) { c.OnTriggerStay(*b); });
+                DeliverToSide(*b, event.bodyB.get(), kHookTriggerStay,
+                              [a](Component& c) { c.OnTriggerStay(*a); });
             }
             break;
         case EventKind::Exit:
@@ -318,17 +354,23 @@ void PhysicsWorld::DeliverCollision(const PairEvent& event) {
     Collision forB = recordFor(false);
     switch (event.kind) {
         case EventKind::Enter:
-            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionEnter(forA); });
-            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionEnter(forB); });
+            DeliverToSide(*a, event.bodyA.get(), kHookCollisionEnter,
+                          [&](Component& c) { c.OnCollisionEnter(forA); });
+            DeliverToSide(*b, event.bodyB.get(), kHookCollisionEnter,
+                          [&](Component& c) { c.OnCollisionEnter(forB); });
             break;
         case EventKind::Stay:
-            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionStay(forA); });
-            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionStay(forB); });
+            DeliverToSide(*a, event.bodyA.get(), kHookCollisionStay,
+                          [&](Component& c) { c.OnCollisionStay(forA); });
+            DeliverToSide(*b, event.bodyB.get(), kHookCollisionStay,
+                          [&](Component& c) { c.OnCollisionStay(forB); });
             break;
         case EventKind::Exit:
         case EventKind::EnterExit:
-            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionExit(forA); });
-            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionExit(forB); });
+            DeliverToSide(*a, event.bodyA.get(), kHookCollisionExit,
+                          [&](Component& c) { c.OnCollisionExit(forA); });
+            DeliverToSide(*b, event.bodyB.get(), kHookCollisionExit,
+                          [&](Component& c) { c.OnCollisionExit(forB); });
             break;
     }
 }

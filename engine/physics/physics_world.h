@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/physics/physics_types.h"
@@ -156,7 +157,11 @@ private:
     // Contacts.
     bool PairCounts(const ColliderRecord& a, const ColliderRecord& b) const;
     PairEvent MakeEvent(EventKind kind, bool trigger, const ColliderRecord& a, const ColliderRecord& b) const;
-    void DeliverToSide(Collider& self, RigidBody* body, const std::function<void(Component&)>& call);
+    // Calls `call` on the side's receivers whose classes override `hook`.
+    template <class Call>
+    void DeliverToSide(Collider& self, RigidBody* body, ComponentHook hook, const Call& call);
+    // Whether any component on either side of the pair overrides `hook` (so its events are due).
+    bool AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const;
     void FindTriggerPairs();
     void FindCollisionPairs();
     void DeliverPending();
