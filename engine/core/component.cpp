@@ -31,12 +31,10 @@ void Component::SetEnabled(bool enabled) {
     if (created_ && !destroyed_) world().UpdateLiveness(this);
 }
 
-uint32_t Component::Hooks() const {
-    if (!hooksKnown_) {
-        const TypeInfo& type = GetType();
-        hooks_ = typeid(*this) == type.CppType() ? type.OverriddenHooks() : ~0u;
-        hooksKnown_ = true;
-    }
+uint32_t Component::FindHooks() const {
+    const TypeInfo& type = GetType();
+    hooks_ = typeid(*this) == type.CppType() ? type.OverriddenHooks() : ~0u;
+    hooksKnown_ = true;
     return hooks_;
 }
 

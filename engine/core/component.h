@@ -105,7 +105,8 @@ class Component : public Object {
     virtual void Validate(ValidationReport& /*report*/) const {}
 
 private:
-    uint32_t Hooks() const;
+    uint32_t Hooks() const { return hooksKnown_ ? hooks_ : FindHooks(); }
+    uint32_t FindHooks() const;
 
     friend class GameObject;
     friend class World;

@@ -32,10 +32,13 @@ bool CandidateCounts(const Counts& counts, const btCollisionObject* self, const 
 // Collects the colliders that overlap (distance 0 or less) a moved collider's query object.
 template <class Counts>
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(const btCollisionObject* self, Counts counts) : self(self), counts(counts) {}
+    OverlapCollector(const btCollisionObject* self, Counts counts, std::vector<ColliderRecord*>& found)
+        : self(self), counts(counts), found(found) {
+        found.clear();
+    }
     const btCollisionObject* self;
     Counts counts;
-    std::vector<ColliderRecord*> found;
+    std::vector<ColliderRecord*>& found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return CandidateCounts(counts, self, proxy);
     }
@@ -53,10 +56,13 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 // Collects every collider a moved collider's shape passed on its way from its last pose.
 template <class Counts>
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-    SweepCollector(const btCollisionObject* self, Counts counts) : self(self), counts(counts) {}
+    SweepCollector(const btCollisionObject* self, Counts counts, std::vector<ColliderRecord*>& found)
+        : self(self), counts(counts), found(found) {
+        found.clear();
+    }
     const btCollisionObject* self;
     Counts counts;
-    std::vector<ColliderRecord*> found;
+    std::vector<ColliderRecord*>& found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return CandidateCounts(counts, self, proxy);
     }
@@ -85,57 +91,67 @@ bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) 
 }
 
 void PhysicsWorld::FindTriggerPairs() {
-    std::unordered_map<uint64_t, TriggerPair> next;
-    next.reserve(triggerPairs_.size() + stepMovers_.size());
-    // Pairs in which nothing moved still touch.
-    for (const auto& [key, pair] : triggerPairs_)
-        if (!pair.a->stepMover && !pair.b->stepMover) next.emplace(key, pair);
-
+    // Only pairs with a collider that moved can change; the rest still touch.
+    std::unordered_map<uint64_t, TriggerPair>& touching = scratch_.touching;
+    std::unordered_map<uint64_t, TriggerPair>& passed = scratch_.passed;
+    touching.clear();
+    passed.clear();
     auto consider = [this](ColliderRecord* m, ColliderRecord* o,
                            std::unordered_map<uint64_t, TriggerPair>& into) {
-        if (!(m->isTrigger || o->isTrigger) || !PairCounts(*m, *o)) return;
         const uint64_t key = PairKey(m->id, o->id);
         // A leaving collider keeps the pairs it has (they end when it goes) but starts no new one.
         if (!triggerPairs_.count(key) && (IsLeaving(*m) || IsLeaving(*o))) return;
         TriggerPair pair = m->id < o->id ? TriggerPair{m, o} : TriggerPair{o, m};
         into.emplace(key, pair);
     };
-    std::unordered_map<uint64_t, TriggerPair> passed;
     for (ColliderRecord* mover : stepMovers_) {
         auto counts = [this, mover](const ColliderRecord& other) {
             return (mover->isTrigger || other.isTrigger) && PairCounts(*mover, other);
         };
-        OverlapCollector overlaps(&mover->queryObject, counts);
+        OverlapCollector overlaps(&mover->queryObject, counts, scratch_.found);
         bullet_->query.contactTest(&mover->queryObject, overlaps);
-        for (ColliderRecord* other : overlaps.found) consider(mover, other, next);
+        for (ColliderRecord* other : overlaps.found) consider(mover, other, touching);
 
         if (mover->skipSweep || !mover->shape->isConvex()) continue;
         btVector3 travel = mover->pose.getOrigin() - mover->stepStartPose.getOrigin();
         float distance = travel.length();
         if (distance < 1e-5f || distance > maxSweepDistance) continue;
-        SweepCollector sweep(&mover->queryObject, counts);
+        SweepCollector sweep(&mover->queryObject, counts, scratch_.found);
         bullet_->query.convexSweepTest(static_cast<const btConvexShape*>(mover->shape.get()),
                                        mover->stepStartPose, mover->pose, sweep);
         for (ColliderRecord* other : sweep.found) consider(mover, other, passed);
     }
 
-    // Events in a fixed order (by the colliders' ids), so that runs repeat exactly.
-    std::vector<std::pair<uint64_t, PairEvent>> events;
-    for (const auto& [key, pair] : next) {
-        const bool stays = triggerPairs_.count(key) != 0;
-        // A pair that goes on is news only to a component that listens to it every step.
-        if (stays && !AnyoneHears(*pair.a, *pair.b, kHookTriggerStay)) continue;
-        events.emplace_back(key,
-                            MakeEvent(stays ? EventKind::Stay : EventKind::Enter, true, *pair.a, *pair.b));
+    // Events in a fixed order (by the colliders' ids), so that runs repeat exactly. A pair that
+    // goes on is news only to a component that listens to it every step.
+    auto& events = scratch_.events;
+    events.clear();
+    auto stay = [&](uint64_t key, const TriggerPair& pair) {
+        if (AnyoneHears(*pair.a, *pair.b, kHookTriggerStay))
+            events.emplace_back(key, MakeEvent(EventKind::Stay, true, *pair.a, *pair.b));
+    };
+    for (const auto& [key, pair] : triggerPairs_) {
+        if (!pair.a->stepMover && !pair.b->stepMover)
+            stay(key, pair);
+        else if (!touching.count(key))
+            events.emplace_back(key, MakeEvent(EventKind::Exit, true, *pair.a, *pair.b));
     }
-    for (const auto& [key, pair] : triggerPairs_)
-        if (!next.count(key)) events.emplace_back(key, MakeEvent(EventKind::Exit, true, *pair.a, *pair.b));
+    for (const auto& [key, pair] : touching) {
+        if (triggerPairs_.count(key))
+            stay(key, pair);
+        else
+            events.emplace_back(key, MakeEvent(EventKind::Enter, true, *pair.a, *pair.b));
+    }
     for (const auto& [key, pair] : passed)
-        if (!next.count(key) && !triggerPairs_.count(key))
+        if (!touching.count(key) && !triggerPairs_.count(key))
             events.emplace_back(key, MakeEvent(EventKind::EnterExit, true, *pair.a, *pair.b));
     std::sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, event] : events) pending_.push_back(std::move(event));
-    triggerPairs_ = std::move(next);
+    for (auto& [key, event] : events) {
+        if (event.kind == EventKind::Exit) triggerPairs_.erase(key);
+        pending_.push_back(std::move(event));
+    }
+    events.clear();
+    for (const auto& [key, pair] : touching) triggerPairs_.emplace(key, pair);
 }
 
 void PhysicsWorld::FindCollisionPairs() {

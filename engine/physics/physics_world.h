@@ -194,6 +194,13 @@ private:
     std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
     std::vector<PairEvent> pending_;
     bool delivering_ = false;
+    // Reused by each step's trigger pass, so that a step allocates nothing once warmed up.
+    struct TriggerScratch {
+        std::unordered_map<uint64_t, TriggerPair> touching;  // pairs of a moved collider, touching now
+        std::unordered_map<uint64_t, TriggerPair> passed;    // pairs swept through on the way
+        std::vector<ColliderRecord*> found;
+        std::vector<std::pair<uint64_t, PairEvent>> events;
+    } scratch_;
 };
 
 }  // namespace engine
