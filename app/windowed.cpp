@@ -8,6 +8,7 @@
 
 #include "app/runs.h"
 #include "engine/core/world.h"
+#include "engine/data/json_text.h"
 #include "engine/render/gl/install_renderer.h"
 #include "engine/window/window.h"
 
@@ -15,7 +16,7 @@ namespace app {
 
 namespace {
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
+    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
 }
 
 // Escape pauses the game and resumes it: game time stands still (the time scale is 0) and the
@@ -80,6 +81,10 @@ int RunWindowed(const Options& options) {
     engine::Window::Run(*window, *world);
     SDL_DelEventWatch(&EscapePause::Watch, &escape);
     world.reset();
+    if (error = CloseTrace(options, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
     return 0;
 }
 
