@@ -65,17 +65,17 @@ TEST_P(JsonTextErrorTest, IsOneDataErrorNamingTheFile) {
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JsonTextErrorTest,
-                         ::testing::Values(BadText{"overflow", "{\"a\":\n 1e400}",
-                                                   "line 2, column 2: number overflow parsing '1e400'"},
-                                           BadText{"negative_overflow", "[-2e308]", "number overflow"},
-                                           BadText{"truncated", "{\"a\": [1, 2", "invalid JSON at line 1"},
-                                           BadText{"empty", "", "invalid JSON at line 1, column 1"},
-                                           BadText{"newline_in_text", "[\"a\nb\"]", "invalid JSON"},
-                                           BadText{"too_deep", std::string(600, '['),
-                                                   "nested more than 512 deep"},
-                                           BadText{"trailing", "{} x", "invalid JSON"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonTextErrorTest,
+    ::testing::Values(BadText{"overflow", "{\"a\":\n 1e400}",
+                              "line 2, column 6: number overflow parsing '1e400'"},
+                      BadText{"negative_overflow", "[-2e308]", "number overflow"},
+                      BadText{"truncated", "{\"a\": [1, 2", "line 1, column 12: syntax error"},
+                      BadText{"empty", "", "line 1, column 1: "},
+                      BadText{"newline_in_text", "[\"a\nb\"]", "control character"},
+                      BadText{"too_deep", std::string(600, '['), "nested more than 512 deep"},
+                      BadText{"trailing", "{} x", "expected end of input"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JsonTextTest, EscapeForMessageKeepsOneLine) {
     const std::pair<std::string, std::string> cases[] = {
