@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -153,9 +154,21 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+std::chrono::duration<double> Window::MinimumFrameTime() const {
+    // A swap that waits for the display paces the loop by itself; one that does not (no vsync, a
+    // driver without a screen) would queue frames faster than the GL driver retires them, and its
+    // command queue grows without bound. Frames then start no faster than the display's rate.
+    int hz = 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0) hz = mode.refresh_rate;
+    if (hz <= 0 || hz > 240) hz = 60;
+    return std::chrono::duration<double>(1.0 / hz);
+}
+
 void Window::Run(Window& window, World& world) {
     using Clock = std::chrono::steady_clock;
     window.ApplyDrawableSize(world);
+    const auto minimumFrame = std::chrono::duration_cast<Clock::duration>(window.MinimumFrameTime());
     world.SetMaxPhysicsStepsPerFrame(5);
     auto last = Clock::now();
     while (!world.QuitRequested() && !window.closeRequested()) {
@@ -168,6 +181,7 @@ void Window::Run(Window& window, World& world) {
         last = now;
         world.RunFrame(delta);
         window.Present();
+        std::this_thread::sleep_until(now + minimumFrame);
     }
 }
 

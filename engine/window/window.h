@@ -5,6 +5,7 @@
 // with the origin at the bottom left as everywhere in the engine.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,7 @@ private:
     Window() = default;
     void Feed(World& world, const SDL_Event& event);
     void ApplyDrawableSize(World& world);
+    std::chrono::duration<double> MinimumFrameTime() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
