@@ -5,6 +5,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/codec.h"
 #include "engine/data/data_error.h"
+#include "engine/data/file_references.h"
 
 namespace engine {
 
@@ -87,6 +88,8 @@ TemplateRef AssetLibrary::LoadTemplate(const std::string& path) {
         if (it.key() != "root")
             throw DataError(relativePath + ": unknown key '" + EscapeForMessage(it.key(), 120) +
                             "' in a template file");
+    if (std::string loop = FindReferenceLoop(*this, file, relativePath, parsed["root"]); !loop.empty())
+        throw DataError(relativePath + ": " + loop);
     auto tmpl = std::make_shared<const Template>(relativePath, std::move(parsed["root"]));
     templates_[relativePath] = tmpl;
     return tmpl;

@@ -12,6 +12,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/codec.h"
+#include "engine/data/file_references.h"
 #include "engine/data/loader_contexts.h"
 
 namespace engine {
@@ -579,6 +580,12 @@ std::vector<std::string> ValidateFile(World& world, const std::string& path) {
     LoadResult result;
     if (parsed.is_object() && parsed.contains("root")) {
         if (!parsed["root"].is_object()) return {path + ": \"root\" must be an object"};
+        std::error_code ec;
+        auto file = std::filesystem::weakly_canonical(path, ec);
+        if (std::string loop = FindReferenceLoop(world.assets(), ec ? std::filesystem::path(path) : file,
+                                                 path, parsed["root"]);
+            !loop.empty())
+            return {OneLine(path + ": " + loop)};
         Template tmpl(path, parsed["root"]);
         result = builder.BuildTemplate(tmpl, scene, nullptr);
     } else if (parsed.is_object() && parsed.contains("type") && !parsed.contains("objects")) {
