@@ -39,6 +39,7 @@ std::string NoDisplayProblem(bool started) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (error = NoDisplayProblem(false); !error.empty()) return nullptr;
+    Input::ApplySdlTouchHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
