@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
+#include "engine/data/json_text.h"
 #include "engine/data/loader.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/screenshot.h"
@@ -33,16 +34,17 @@ fs::path ExecutableFolder() {
 }
 
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
+    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
 }
 
 // The game's scenes, in build order, from assets/build.json when it exists.
 std::vector<std::string> ShippedScenes(const fs::path& assets) {
     std::vector<std::string> scenes;
-    std::ifstream in(assets / "build.json");
-    if (!in) return scenes;
+    std::error_code ec;
+    if (!fs::exists(assets / "build.json", ec)) return scenes;
     try {
-        auto j = engine::Json::parse(in);
+        auto j =
+            engine::ParseJson(engine::ReadFileText(assets / "build.json"), (assets / "build.json").string());
         for (const auto& s : j.at("scenes")) scenes.push_back(s.get<std::string>());
     } catch (const std::exception& e) {
         Fail((assets / "build.json").string() + ": " + e.what());
@@ -128,6 +130,19 @@ std::string OpenTrace(const Options& options, engine::World& world, std::ofstrea
     return {};
 }
 
+std::string CloseTrace(const Options& options, std::ofstream& file) {
+    if (options.trace.empty()) return {};
+    if (options.trace == "-") {
+        std::cout.flush();
+        return std::cout ? std::string() : "--trace: writing to standard output failed";
+    }
+    file.flush();
+    bool written = static_cast<bool>(file);
+    file.close();
+    if (!written || !file) return "--trace: writing '" + options.trace + "' failed (the trace is incomplete)";
+    return {};
+}
+
 int RunHeadless(const Options& options) {
     // Declared first so that it outlives the World: the renderer's GL objects live in its context.
     std::unique_ptr<engine::Screenshot> screenshot;
@@ -187,8 +202,16 @@ int RunHeadless(const Options& options) {
         Fail("--screenshot: the run stopped before frame " + std::to_string(options.atFrame));
         return 2;
     }
+    std::string dataError = world->firstDataError();
     world.reset();  // destruction hooks may still write trace lines
-    traceFile.flush();
+    if (std::string error = CloseTrace(options, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    if (!dataError.empty()) {
+        Fail("during the run: " + dataError);
+        return 2;
+    }
     return 0;
 }
 
@@ -203,7 +226,7 @@ int RunValidate(const Options& options) {
         auto dir = fs::path(file).parent_path();
         world.assets().AddRoot(dir.empty() ? fs::path(".") : dir);
         for (const std::string& p : engine::ValidateFile(world, file)) {
-            std::printf("%s\n", p.c_str());
+            std::printf("%s\n", engine::EscapeForMessage(p, 4000).c_str());
             ++problems;
         }
     }

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/preferences.h"
+#include "engine/data/json_text.h"
 #include "engine/render/gl/install_renderer.h"
 #include "engine/setup/platform_versions.h"
 #include "engine/window/window.h"
@@ -21,7 +22,7 @@ namespace app {
 
 namespace {
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
+    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
 }
 
 // Where the window was when the game last closed, kept in the preferences.
@@ -104,6 +105,10 @@ int RunWindowed(const Options& options) {
     engine::Window::Run(*window, *world);
     RememberPlacement(*window, *world);
     world.reset();
+    if (error = CloseTrace(options, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
     return 0;
 }
 

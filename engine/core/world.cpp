@@ -102,6 +102,11 @@ size_t World::LiveComponentCount() const {
     return n;
 }
 
+void World::ReportDataError(const std::string& message) {
+    log::Error(message);
+    if (firstDataError_.empty()) firstDataError_ = message;
+}
+
 // --- Objects ----------------------------------------------------------------------------
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
@@ -125,7 +130,7 @@ GameObject* World::InstantiatePlaced(const Template& tmpl, const std::pair<Vec3,
     SceneBuilder builder(*this);
     LoadResult result = builder.BuildTemplate(tmpl, scene, parent);
     if (!result.ok()) {
-        log::Error(result.error);
+        ReportDataError(result.error);
         return nullptr;
     }
     if (placement && !result.roots.empty())
@@ -143,7 +148,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     SceneBuilder builder(*this);
     LoadResult result = builder.BuildCopy(original, scene, parent);
     if (!result.ok()) {
-        log::Error(result.error);
+        ReportDataError(result.error);
         return nullptr;
     }
     ActivateBuilt(result.roots);
@@ -520,7 +525,7 @@ void World::ProcessSceneLoads() {
             while (!finished);
         }
         if (finished) {
-            if (load->op && !load->op->error_.empty()) log::Error(load->op->error_);
+            if (load->op && !load->op->error_.empty()) ReportDataError(load->op->error_);
             continue;
         }
         unfinished.push_back(std::move(load));

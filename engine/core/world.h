@@ -142,6 +142,11 @@ public:
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
+    // Data that failed to load or build during play (a template, a scene): logged, and the first
+    // one kept so that a headless run can end with an error instead of a success.
+    void ReportDataError(const std::string& message);
+    const std::string& firstDataError() const { return firstDataError_; }
+
     // Makes objects built by a SceneBuilder live and runs their creation hooks.
     void ActivateBuilt(const std::vector<GameObject*>& roots);
 
@@ -207,6 +212,7 @@ private:
     int maxPhysicsSteps_ = 8;
     bool drawing_ = false;
     bool quitRequested_ = false;
+    std::string firstDataError_;
     double startRealTime_ = 0;
 };
 

@@ -5,6 +5,7 @@
 // with the origin at the bottom left as everywhere in the engine.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/validation_ranges.h"
 #include "engine/core/world.h"
 
 ENGINE_DEFINE_TYPE(GameConfigManager, "GameConfigManager") {
@@ -46,4 +47,5 @@ void GameConfigManager::Validate(engine::ValidationReport& report) const {
     for (const auto& [name, material] : palette)
         if (!*material)
             report.Problem(*this, std::string(name) + " must be set: it is a colour of the palette");
+    engine::CheckRange(report, *this, "nWeightBeforeShaking", nWeightBeforeShaking, 0, 1e6);
 }
