@@ -55,10 +55,6 @@ int RunWindowed(const Options& options) {
     }
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
-    if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
-        Fail(error);
-        return 2;
-    }
     if (error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
         return 2;
@@ -69,6 +65,10 @@ int RunWindowed(const Options& options) {
     }
     if (world->buildScenes().empty()) {
         Fail("no scene to run: give --scene FILE");
+        return 2;
+    }
+    if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
+        Fail(error);
         return 2;
     }
     if (error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {

@@ -54,6 +54,8 @@ class Component : public Object {
     // Enabled, created, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool IsCreated() const { return created_; }
+    // Destroy was called on this component and the end of the frame has not come yet.
+    bool IsPendingDestroy() const { return pendingDestroy_; }
 
     // A handle to this component as T (empty if it is not a T).
     template <class T = Component>
@@ -87,6 +89,11 @@ class Component : public Object {
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The edit-time check: report what is wrong with this component's settings.
     virtual void Validate(ValidationReport& /*report*/) const {}
+    // The load-time check, run on every component of a scene file once its objects are built and
+    // before any hook runs: add a line for each piece of data this component refers to that the
+    // scene cannot run without (a level template that cannot be built). A scene with any such
+    // problem does not load; its error is the first line. Keep it cheap: it runs on every load.
+    virtual void CheckOnLoad(std::vector<std::string>& /*problems*/) const {}
 
 private:
     friend class GameObject;

@@ -1,6 +1,7 @@
 #include "game/character/runner_character.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
@@ -89,8 +90,9 @@ void RunnerCharacter::OnFixedUpdate() {
         world().trace().Write("fall", {{"rotation", currentRotation}});
         currentRotation = 0;
         isAllowedToMove = true;
-        SetDeathAnimation(true);
+        // The game over listens first: a death sequence of no length ends inside SetDeathAnimation.
         CallGameOver();
+        SetDeathAnimation(true);
     }
 }
 
@@ -104,6 +106,10 @@ void RunnerCharacter::Validate(engine::ValidationReport& report) const {
         report.Problem(*this, "the runner character needs a SplineFollower on its object");
     if (!gameObject().GetComponentInChildren<Bar>(true))
         report.Problem(*this, "the runner character needs a Bar on its object or its children");
+    if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond))
+        report.Problem(*this, "nRotationPerSecond must be more than 0: the win sequence would never straighten a tilt");
+    if (!std::isfinite(timeToDie)) report.Problem(*this, "timeToDie must be a finite number of seconds");
+    if (!std::isfinite(winAnimationTime)) report.Problem(*this, "winAnimationTime must be a finite number of seconds");
 }
 
 // --- Driving -------------------------------------------------------------------------------
@@ -239,6 +245,8 @@ void RunnerCharacter::SetWinAnimation(bool isVictory) {
 }
 
 engine::Routine RunnerCharacter::WinDelay() {
+    // A rate that cannot bring the tilt back (refused by the edit-time check) straightens at once.
+    if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond)) currentRotation = 0;
     while (currentRotation != 0) {
         float step = nRotationPerSecond * time().deltaTime;
         if (currentRotation > 0)
