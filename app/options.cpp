@@ -81,6 +81,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(SecondsBetween(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
+    cli.add_flag("--test-ads", o.testAds, "Register a development ad provider that draws test ads");
+    cli.add_flag("--test-consent", o.testConsent,
+                 "Register a development consent provider that asks in a dialog");
     auto* validate = cli.add_subcommand("validate", "Check scene, template, level and asset files");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
 

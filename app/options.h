@@ -24,6 +24,8 @@ struct Options {
     int screenWidth = 540;
     int screenHeight = 960;
     bool dev = false;
+    bool testAds = false;      // a development advertisement provider
+    bool testConsent = false;  // a development consent provider
     bool validate = false;
     std::vector<std::string> validateFiles;
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "app/development_providers.h"
 #include "app/runs.h"
 #include "engine/core/world.h"
 #include "engine/render/gl/install_renderer.h"
@@ -63,7 +64,8 @@ int RunWindowed(const Options& options) {
         Fail("the renderer cannot start: " + error);
         return 2;
     }
-    if (world->buildScenes().empty()) {
+    const std::string startScene = StartScene(*world, options);
+    if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
@@ -71,7 +73,7 @@ int RunWindowed(const Options& options) {
         Fail(error);
         return 2;
     }
-    if (error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+    if (error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }

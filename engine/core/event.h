@@ -4,6 +4,8 @@
 // for Remove; Connect returns a Connection that removes the listener when it goes out of scope. A
 // listener added with an owner (or a member function of an engine object) is dropped once that
 // object has been destroyed, so a component that subscribes never has to remember to unsubscribe.
+// One added while a life of its owner runs (Object::BeginLife) is dropped when that life ends, so a
+// reused object hears nothing it subscribed to in a previous life.
 //
 // Changes while the event is being raised (by a listener, or by anything a listener calls):
 // - a listener added during a raise is first called by the next raise;
@@ -157,7 +159,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             Entry& l = listeners_[i];
             if (!l.live) continue;
-            if (l.hasOwner && !l.owner) {
+            if (l.hasOwner && Gone(l)) {
                 Drop(i);
                 continue;
             }
@@ -172,7 +174,14 @@ private:
         Ref<const Object> owner;
         bool hasOwner = false;
         bool live = true;
+        uint32_t ownerLife = 0;  // the owner's life epoch when added; odd: tied to that life
     };
+
+    // The owner is destroyed, or the life in which the listener was added is over.
+    static bool Gone(const Entry& l) {
+        const Object* owner = l.owner.get();
+        return !owner || ((l.ownerLife & 1u) && owner->LifeEpoch() != l.ownerLife);
+    }
 
     // Erases entries removed during a raise once the outermost raise ends.
     struct RaiseScope {
@@ -201,6 +210,7 @@ private:
         if (owner) {
             e.owner = Ref<const Object>(owner);
             e.hasOwner = true;
+            e.ownerLife = owner->LifeEpoch();
         }
         listeners_.push_back(std::move(e));
         ++live_;

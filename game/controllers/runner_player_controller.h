@@ -29,6 +29,9 @@ private:
     // press, which may have ended and been followed by another unseen one.
     int64_t lastCallFrame = -1;
 
+    // Writes where the runner stands across the track when a press that steered it ends.
+    void TraceRelease();
+
 protected:
     // The base step, then the controlled character is the scene's runner character (or none).
     void OnFirstFrame() override;
