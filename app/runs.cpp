@@ -148,10 +148,6 @@ int RunHeadless(const Options& options) {
     std::unique_ptr<engine::Screenshot> screenshot;
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
-    if (std::string error = OpenTrace(options, *world, traceFile); !error.empty()) {
-        Fail(error);
-        return 2;
-    }
     if (std::string error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
         return 2;
@@ -179,6 +175,12 @@ int RunHeadless(const Options& options) {
     const std::string startScene = StartScene(*world, options);
     if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
+        return 2;
+    }
+    // Opened once the command line has been checked, so that a run refused for a bad argument
+    // leaves an existing trace file as it was.
+    if (std::string error = OpenTrace(options, *world, traceFile); !error.empty()) {
+        Fail(error);
         return 2;
     }
     if (std::string error = LoadFirstScene(*world, options, startScene); !error.empty()) {

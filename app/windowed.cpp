@@ -81,10 +81,6 @@ int RunWindowed(const Options& options) {
     engine::log::Info(engine::GlVersion());
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
-    if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
-        Fail(error);
-        return 2;
-    }
     if (error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
         return 2;
@@ -96,6 +92,10 @@ int RunWindowed(const Options& options) {
     const std::string startScene = StartScene(*world, options);
     if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
+        return 2;
+    }
+    if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
+        Fail(error);
         return 2;
     }
     if (error = LoadFirstScene(*world, options, startScene); !error.empty()) {

@@ -35,11 +35,12 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
 
 void BarManager::OnCreate() {
     Manager::OnCreate();
-    if (instance && instance.get() != this) {
+    BarManager* instance = engine::SingleInstance<BarManager>::In(world());
+    if (instance && instance != this) {
         world().Destroy(&gameObject());
         return;
     }
-    instance = this;
+    engine::SingleInstance<BarManager>::Set(world(), this);
     runnerCharacter = Quorvix::Framework::GameInstance::GetCharacter<RunnerCharacter>();
     if (auto* character = runnerCharacter.get())
         character->OnConstructionPlotHit.Add(this, &BarManager::RunnerCharacter_OnConstructionPlotHit);

@@ -91,8 +91,9 @@ void RunnerCharacter::OnFixedUpdate() {
         TraceFall();
         currentRotation = 0;
         isAllowedToMove = true;
-        SetDeathAnimation(true);
+        // The game over listens first: a death sequence of no length ends inside SetDeathAnimation.
         CallGameOver();
+        SetDeathAnimation(true);
     }
 }
 
@@ -114,10 +115,11 @@ void RunnerCharacter::Validate(engine::ValidationReport& report) const {
     engine::CheckPositive(report, *this, "maxRotationToDie", maxRotationToDie);
     engine::CheckRange(report, *this, "timeToDie", timeToDie, 0, 600);
     engine::CheckRange(report, *this, "winAnimationTime", winAnimationTime, 0, 600);
-    engine::CheckRange(report, *this, "nRotationPerSecond", nRotationPerSecond, -100, 100);
     engine::CheckRange(report, *this, "forceAttractScale", forceAttractScale, -1e6, 1e6);
     engine::CheckRange(report, *this, "userForce", userForce, -1e6, 1e6);
     engine::CheckRange(report, *this, "minMovementOffset", minMovementOffset, -1e4, maxMovementOffset);
+    if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond))
+        report.Problem(*this, "nRotationPerSecond must be more than 0: the win sequence would never straighten a tilt");
 }
 
 // --- Driving -------------------------------------------------------------------------------
@@ -256,6 +258,8 @@ void RunnerCharacter::SetWinAnimation(bool isVictory) {
 }
 
 engine::Routine RunnerCharacter::WinDelay() {
+    // A rate that cannot bring the tilt back (refused by the edit-time check) straightens at once.
+    if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond)) currentRotation = 0;
     while (currentRotation != 0) {
         float step = nRotationPerSecond * time().deltaTime;
         if (currentRotation > 0)

@@ -6,6 +6,7 @@
 // onLevelReloaded last.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -44,6 +45,10 @@ class LevelManager : public Framework::Manager {
     T* GetCurrentLevel() const {
         return engine::Cast<T>(currentLevel.get());
     }
+
+    // Every template of the list must build into a level: a scene whose list holds one that
+    // cannot fails to load, with that template's error.
+    void CheckOnLoad(std::vector<std::string>& problems) const override;
 
     // The level order: entry i is the template whose levelIndex is i.
     std::vector<engine::TemplateRef> levelPrefabs;

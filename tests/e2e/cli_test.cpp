@@ -91,6 +91,11 @@ TEST(Cli, AHeadlessRunWritesTheTrace) {
     }
 }
 
+TEST(Cli, ASceneWhoseLevelsAllBuildRuns) {
+    Outcome run = RunProgram({"--headless", "--scene", Fixture("good_levels.scene.json"), "--frames", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST(Cli, TheSameSeedGivesTheSameTrace) {
     auto traceOf = [](const std::string& seed, const std::string& name) {
         fs::path trace = fs::path(::testing::TempDir()) / name;
@@ -102,6 +107,18 @@ TEST(Cli, TheSameSeedGivesTheSameTrace) {
     std::string a = traceOf("7", "br_seed_a.jsonl");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, traceOf("7", "br_seed_b.jsonl"));
+}
+
+TEST(Cli, ARunRefusedForItsInputLeavesAnExistingTraceAsItWas) {
+    fs::path trace = fs::path(::testing::TempDir()) / "br_cli_kept.jsonl";
+    fs::path input = fs::path(::testing::TempDir()) / "br_cli_broken_input.json";
+    std::ofstream(trace) << "{\"frame\": 0, \"time\": 0, \"event\": \"earlier\"}\n";
+    std::ofstream(input) << "{\"events\": [";
+    Outcome run = RunProgram({"--headless", "--scene", Fixture("run.scene.json"), "--frames", "5", "--input",
+                              input.string(), "--trace", trace.string()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("--input"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(trace), "{\"frame\": 0, \"time\": 0, \"event\": \"earlier\"}\n");
 }
 
 // The shipped game starts the way a phone game does: the boot logos, then the game scene.
@@ -187,6 +204,10 @@ const BadRun kBadRuns[] = {
     {"unknown_flag", {"--headless", "--bogus"}, {"--bogus"}},
     {"bad_frames", {"--headless", "--frames", "many"}, {"--frames", "'many'"}},
     {"bad_seed", {"--headless", "--seed", "x"}, {"--seed"}},
+    {"negative_seed", {"--headless", "--seed", "-1"}, {"--seed", "'-1'"}},
+    {"nan_frame_time", {"--headless", "--frame-time", "nan"}, {"--frame-time", "'nan'"}},
+    {"infinite_frame_time", {"--headless", "--frame-time", "inf"}, {"--frame-time", "'inf'"}},
+    {"zero_frame_time", {"--headless", "--frame-time", "0"}, {"--frame-time", "'0'"}},
     {"missing_file", Scene("nowhere.scene.json"), {"nowhere.scene.json", "cannot be read"}},
     {"malformed", Scene("malformed.scene.json"), {"malformed.scene.json: invalid JSON at line 2, column 16"}},
     {"unknown_type",
@@ -204,6 +225,21 @@ const BadRun kBadRuns[] = {
     {"template_cycle", Scene("template_cycle.scene.json"), {"in a loop", "loop_a.template.json -> loop_b.template.json"}},
     {"climbs_out", Scene("climbs_out.scene.json"), {"object 'Sneaky'", "leaves the assets folder"}},
     {"too_deep", Scene("too_deep.scene.json"), {"nested more than 100 deep"}},
+    {"level_of_wrong_kind",
+     Scene("broken_level_wrong_kind.scene.json"),
+     {"level 1 cannot be built", "wrong_kind.level.json", "levelIndex"}},
+    {"level_of_unknown_type",
+     Scene("broken_level_unknown_type.scene.json"),
+     {"level 1 cannot be built", "unknown_type.level.json", "NoSuchGate"}},
+    {"level_with_missing_reference",
+     Scene("broken_level_missing_id.scene.json"),
+     {"level 1 cannot be built", "missing_id.level.json", "trackSplines"}},
+    {"level_leaving_the_assets",
+     Scene("broken_level_climbs_out.scene.json"),
+     {"level 1 cannot be built", "climbs_out.level.json", "leaves the assets folder"}},
+    {"level_without_level",
+     Scene("broken_level_no_level.scene.json"),
+     {"level 1 cannot be built", "no_level.level.json", "no Level component"}},
     {"unknown_finger",
      {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("unknown_finger.input.json")},
      {"unknown_finger.input.json", "event 1", "\"finger\" must be a whole number from 0 to 9"}},

@@ -24,8 +24,10 @@ TEST(RunnerPiecesValidate, ReportsMissingPartsOfPlotsRopesAndTheRunner) {
     EXPECT_EQ(CountContaining(problems, "needs a RigidBody"), 1);
     EXPECT_EQ(CountContaining(problems, "ropePrefab must be set"), 1);
     EXPECT_EQ(CountContaining(problems, "a rope needs a trigger collider"), 1);
-    EXPECT_EQ(CountContaining(problems, "needs a SplineFollower"), 1);
-    EXPECT_EQ(CountContaining(problems, "needs a Bar"), 1);
+    EXPECT_EQ(CountContaining(problems, "needs a SplineFollower"), 2);
+    EXPECT_EQ(CountContaining(problems, "needs a Bar"), 2);
+    EXPECT_EQ(CountContaining(problems, "RunnerThatNeverStraightens"), 3);
+    EXPECT_EQ(CountContaining(problems, "nRotationPerSecond must be more than 0"), 1);
     EXPECT_EQ(CountContaining(problems, "PlotWithoutBody"), 2) << "each line names the object";
 
     auto good = engine::ValidateFile(
