@@ -270,3 +270,21 @@ TEST(ServicesEndToEnd, TestConsentAsksOnceStoresTheAnswerAndStartsTheServicesAft
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServicesEndToEnd, ADevelopmentProviderNeedsAGameInstanceToHoldIt) {
+    for (const char* flag : {"--test-ads", "--test-consent"}) {
+        GameRun run =
+            e2e::Play("no_instance", e2e::Press(5, 10, 10), 10,
+                      std::string(flag) + " --scene '" BR_SOURCE_DIR "/assets/samples/hello.scene.json'");
+        EXPECT_EQ(run.exitCode, 2) << flag;
+        std::ifstream err(fs::path(e2e::RunFolder("no_instance")) / "stderr.txt");
+        std::string line;
+        std::getline(err, line);
+        EXPECT_EQ(line, std::string("balance-runner: error: ") + flag +
+                            ": the first scene has no GameInstance to hold the provider");
+    }
+}
+
+}  // namespace
