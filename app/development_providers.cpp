@@ -49,8 +49,7 @@ std::string AddDevelopmentProviders(engine::Json& scene, const Options& options)
            ": the first scene has no GameInstance to hold the provider";
 }
 
-std::string LoadFirstScene(engine::World& world, const Options& options) {
-    const std::string& path = world.buildScenes().front();
+std::string LoadStartScene(engine::World& world, const std::string& path, const Options& options) {
     if (!options.testAds && !options.testConsent) return world.LoadSceneFileNow(path);
     engine::Json scene;
     try {

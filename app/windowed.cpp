@@ -68,11 +68,12 @@ int RunWindowed(const Options& options) {
         Fail("the renderer cannot start: " + error);
         return 2;
     }
-    if (world->buildScenes().empty()) {
+    const std::string startScene = StartScene(*world, options);
+    if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (error = LoadFirstScene(*world, options); !error.empty()) {
+    if (error = LoadStartScene(*world, startScene, options); !error.empty()) {
         Fail(error);
         return 2;
     }

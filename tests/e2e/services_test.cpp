@@ -288,3 +288,25 @@ TEST(ServicesEndToEnd, ADevelopmentProviderNeedsAGameInstanceToHoldIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped start: the game instance and its back-ends come from the boot scene, and report the
+// levels of the game scene loaded after it.
+TEST(ServicesEndToEnd, FromTheBootSceneTheGameScenesLevelsAreReported) {
+    fs::path dir = e2e::RunFolder("from_boot");
+    std::ofstream(dir / "input.json")
+        << json{{"events", e2e::Press(200, kScreenMiddleX, kScreenMiddleY)}}.dump();
+    fs::remove_all(dir / "data");
+    std::string command = "'" BR_EXECUTABLE "' --headless --frames 3000 --input '" +
+                          (dir / "input.json").string() + "' --data-dir '" + (dir / "data").string() +
+                          "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto events = OutboxEvents(dir / "data", "progression");
+    ASSERT_GE(events.size(), 2u) << "the first level is won within the run";
+    EXPECT_EQ(events[0], "progression status=start progression=Level_0");
+    EXPECT_EQ(events[1].rfind("progression status=complete progression=Level_0 score=", 0), 0u);
+    EXPECT_EQ(OutboxEvents(dir / "data", "attribution").size(), 1u);
+}
+
+}  // namespace
