@@ -161,7 +161,7 @@ int RunHeadless(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (std::string error = LoadStartScene(*world, startScene, options); !error.empty()) {
+    if (std::string error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }

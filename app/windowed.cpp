@@ -73,7 +73,7 @@ int RunWindowed(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (error = LoadStartScene(*world, startScene, options); !error.empty()) {
+    if (error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }
