@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,10 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Scratch(const std::string& name) {
-    // Tests run in parallel processes and several share run names (a fixture's set-up runs in
-    // each of its tests): each test gets its own folder.
+    // Tests run in parallel processes, several share run names (a fixture's set-up runs in each
+    // of its tests), and other checkouts on the machine run the same tests at once: each test of
+    // each process gets its own folder.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(::testing::TempDir()) / "br_game" /
+    fs::path dir = fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid())) /
                    (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) /
                    name;
     fs::create_directories(dir);
@@ -46,7 +48,8 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     fs::remove(trace, ec);
     std::string command = "'" BR_EXECUTABLE "' --headless" + scene + " --input '" + input.string() +
                           "' --trace '" + trace.string() + "' --frames " + std::to_string(frames) + dataDir +
-                          " " + extraArguments + " 2>'" + (dir / "stderr.txt").string() + "'";
+                          " --log-file '" + (dir / "log.txt").string() + "' " + extraArguments + " 2>'" +
+                          (dir / "stderr.txt").string() + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
