@@ -35,10 +35,13 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     int last = 0;
     for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
     if (frames < 0) frames = last + kTailFrames;
-    std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
-                          trace.string() + "' --frames " + std::to_string(frames) + " --log-file '" +
-                          (dir / "log.txt").string() + "' " + extraArguments + " 2>'" +
-                          (dir / "stderr.txt").string() + "'";
+    // Straight into the game scene (the boot logos come first otherwise), so frame numbers count
+    // from the game's first frame.
+    std::string command = "'" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
+                          "/assets/scenes/game.scene.json' --input '" +
+                          input.string() + "' --trace '" + trace.string() + "' --frames " +
+                          std::to_string(frames) + " --log-file '" + (dir / "log.txt").string() + "' " +
+                          extraArguments + " 2>'" + (dir / "stderr.txt").string() + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

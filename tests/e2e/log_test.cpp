@@ -33,7 +33,9 @@ std::string Slurp(const fs::path& file) {
 int RunGame(const fs::path& dir, const std::string& prefix, const std::string& arguments) {
     std::ofstream(dir / "input.json")
         << R"({"events": [{"frame": 5, "type": "down", "x": 270, "y": 600}, {"frame": 6, "type": "up"}]})";
-    std::string command = prefix + " '" BR_EXECUTABLE "' --headless --frames 300 --input '" +
+    std::string command = prefix +
+                          " '" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
+                          "/assets/scenes/game.scene.json' --frames 300 --input '" +
                           (dir / "input.json").string() + "' " + arguments + " 2>'" +
                           (dir / "stderr.txt").string() + "'";
     int status = std::system(command.c_str());

@@ -38,8 +38,10 @@ TEST(PoleColours, EachHalfOfThePoleShowsItsBucketsColour) {
     fs::path dir = fs::path(::testing::TempDir()) / ("br_pole-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path png = dir / "start.png";
-    const std::string command = "'" BR_EXECUTABLE "' --headless --frames 3 --screenshot '" + png.string() +
-                                "' --at-frame 3 --log-file '" + (dir / "log.txt").string() + "'";
+    const std::string command = "'" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
+                                "/assets/scenes/game.scene.json' --frames 3 --screenshot '" +
+                                png.string() + "' --at-frame 3 --log-file '" + (dir / "log.txt").string() +
+                                "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     SDL_Surface* shot = IMG_Load(png.c_str());
