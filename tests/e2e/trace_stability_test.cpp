@@ -65,9 +65,12 @@ TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
         dir / "levels/level_1.template.json", fs::copy_options::overwrite_existing);
     std::ofstream(dir / "input.json") << json{{"events", row.steer ? SineSteering() : PressOnly()}}.dump();
     const fs::path trace = dir / "trace.jsonl";
-    std::string command = "'" BR_EXECUTABLE "' --headless --levels '" + dir.string() + "' --input '" +
-                          (dir / "input.json").string() + "' --trace '" + trace.string() + "' --frames " +
-                          std::to_string(kFrames) + " 2>'" + (dir / "stderr.txt").string() + "'";
+    // Straight into the game scene, as a player's run goes after any start-up screens.
+    std::string command = "'" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
+                          "/assets/scenes/game.scene.json' --levels '" +
+                          dir.string() + "' --input '" + (dir / "input.json").string() + "' --trace '" +
+                          trace.string() + "' --frames " + std::to_string(kFrames) + " 2>'" +
+                          (dir / "stderr.txt").string() + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in(trace, std::ios::binary);
