@@ -65,7 +65,7 @@ class Component : public Object {
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, created, and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return liveNotified_; }
     bool IsCreated() const { return created_; }
     // Whether this component's class overrides `hook` (a class its type does not describe, such
     // as an unregistered subclass, counts as overriding every hook).
