@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
+#include "engine/window/main_loop.h"
 
 namespace engine {
 
@@ -17,9 +18,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    RequestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -32,7 +31,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + GlContextName() + " context: " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -90,12 +89,17 @@ void Window::Feed(World& world, const SDL_Event& event) {
                 ApplyDrawableSize(world);
                 return;
             }
-            // Only changes count: the first focus of a new window is no resume.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
+            // Only changes count: the first focus of a new window is no resume. A browser tab
+            // that is hidden is paused like a window that loses focus.
+            if ((event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                 event.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+                !paused_) {
                 paused_ = true;
                 world.SetApplicationPaused(true);
             }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
+            if ((event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                 event.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                paused_) {
                 paused_ = false;
                 world.SetApplicationPaused(false);
             }
@@ -127,10 +131,10 @@ void Window::Run(Window& window, World& world) {
     using Clock = std::chrono::steady_clock;
     window.ApplyDrawableSize(world);
     world.SetMaxPhysicsStepsPerFrame(5);
-    auto last = Clock::now();
-    while (!world.QuitRequested() && !window.closeRequested()) {
+    RunMainLoop([&window, &world, last = Clock::now()]() mutable {
+        if (world.QuitRequested() || window.closeRequested()) return false;
         window.PumpEvents(world);
-        if (world.QuitRequested()) break;
+        if (world.QuitRequested()) return false;
         auto now = Clock::now();
         // Real time, so the game runs at the same speed at any frame rate; a long stall (a
         // dragged window, a debugger) counts as a quarter of a second at most.
@@ -138,7 +142,8 @@ void Window::Run(Window& window, World& world) {
         last = now;
         world.RunFrame(delta);
         window.Present();
-    }
+        return true;
+    });
 }
 
 }  // namespace engine
