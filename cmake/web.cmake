@@ -7,6 +7,16 @@ endif()
 list(APPEND CMAKE_FIND_ROOT_PATH "${BR_WEB_PREFIX}")
 list(APPEND CMAKE_PREFIX_PATH "${BR_WEB_PREFIX}")
 set(BR_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+# Test programs run under node; the emulator emcmake names carries a flag newer node rejects.
+find_program(BR_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BR_NODE})
+# The layers link whole, as on the desktop; the WebAssembly linker takes the same flags.
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
+# Standard headers the browser toolchain's C++ library lacks or keeps elsewhere.
+include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-compat)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Exceptions are off in WebAssembly unless asked for; loaders turn library exceptions into errors.
 add_compile_options(-fexceptions)
@@ -41,11 +51,12 @@ function(br_web_page target)
   target_link_options(
     ${target} PRIVATE --shell-file ${web}/shell.html --pre-js ${web}/pre.js -lidbfs.js -sENVIRONMENT=web
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets" -sEXPORTED_RUNTIME_METHODS=callMain
-    -sEXIT_RUNTIME=0)
+    -sEXIT_RUNTIME=0 -sMINIFY_HTML=0)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/shell.html ${web}/pre.js)
 endfunction()
 
 # Programs for node (the headless game, the unit tests): the real file system, as on the desktop.
 function(br_node_program target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+  # Synchronous start: the toolchain would otherwise fetch() the .wasm by path, which node refuses.
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
 endfunction()

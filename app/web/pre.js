@@ -81,3 +81,19 @@ Module.preRun.push(function () {
     if (Module.calledRun) Module.persistSavedData();
   });
 })();
+
+// The time each frame takes in the game's own code (not the wait for the display), for the
+// page's measurements: Module.frameMilliseconds holds the last few hundred.
+(function () {
+  var started = 0;
+  Module.frameMilliseconds = [];
+  Module.preMainLoop = function () {
+    started = performance.now();
+  };
+  Module.postMainLoop = function () {
+    var times = Module.frameMilliseconds;
+    times.push(performance.now() - started);
+    if (times.length > 600) times.shift();
+    if (Module.firstFrameAt === undefined) Module.firstFrameAt = performance.now();
+  };
+})();
