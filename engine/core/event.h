@@ -1,7 +1,9 @@
 // A multicast event: listeners are called in the order they were added.
 //
 // A listener added with an owner object is dropped once that owner has been destroyed, so a
-// component that subscribes never has to remember to unsubscribe. Listeners added or removed
+// component that subscribes never has to remember to unsubscribe; one added while a life of its
+// owner runs (Object::BeginLife) is dropped when that life ends, so a reused object hears nothing
+// it subscribed to in a previous life. Listeners added or removed
 // while the event is being raised take effect from the next raise.
 #pragma once
 
@@ -68,14 +70,14 @@ public:
         auto snapshot = listeners_;
         bool dropped = false;
         for (auto& l : snapshot) {
-            if (l.hasOwner && !l.owner) {
+            if (l.hasOwner && Gone(l)) {
                 dropped = true;
                 continue;
             }
             if (!StillListed(l.id)) continue;
             l.call(args...);
         }
-        if (dropped) std::erase_if(listeners_, [](const Listener& l) { return l.hasOwner && !l.owner; });
+        if (dropped) std::erase_if(listeners_, [](const Listener& l) { return l.hasOwner && Gone(l); });
     }
 
 private:
@@ -92,6 +94,7 @@ private:
         ListenerId id;
         Ref<const Object> owner;
         bool hasOwner = false;
+        uint32_t ownerLife = 0;  // the owner's life epoch when added; odd: tied to that life
         const void* target = nullptr;
         MethodKey method;
         std::function<void(Args...)> call;
@@ -105,6 +108,7 @@ private:
             if (owner) {
                 l.owner = Ref<const Object>(static_cast<const Object*>(owner));
                 l.hasOwner = true;
+                l.ownerLife = static_cast<const Object*>(owner)->LifeEpoch();
             }
         }
         l.target = owner;
@@ -115,6 +119,12 @@ private:
     }
     ListenerId Push(std::nullptr_t, MethodKey key, std::function<void(Args...)> call) {
         return Push(static_cast<const Object*>(nullptr), std::move(key), std::move(call));
+    }
+
+    // The owner is destroyed, or the life in which the listener was added is over.
+    static bool Gone(const Listener& l) {
+        const Object* owner = l.owner.get();
+        return !owner || ((l.ownerLife & 1u) && owner->LifeEpoch() != l.ownerLife);
     }
 
     bool StillListed(ListenerId id) const {

@@ -110,6 +110,17 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
+    return InstantiatePlaced(tmpl, nullptr, parent);
+}
+
+GameObject* World::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    const std::pair<Vec3, Quat> placement{position, rotation};
+    return InstantiatePlaced(tmpl, &placement, parent);
+}
+
+GameObject* World::InstantiatePlaced(const Template& tmpl, const std::pair<Vec3, Quat>* placement,
+                                     Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
     SceneBuilder builder(*this);
     LoadResult result = builder.BuildTemplate(tmpl, scene, parent);
@@ -117,6 +128,8 @@ GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
         log::Error(result.error);
         return nullptr;
     }
+    if (placement && !result.roots.empty())
+        result.roots.front()->transform().SetPositionAndRotation(placement->first, placement->second);
     ActivateBuilt(result.roots);
     return result.roots.empty() ? nullptr : result.roots.front();
 }
