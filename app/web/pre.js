@@ -10,7 +10,7 @@ Module.arguments = (function () {
   if (seed !== null && /^-?[0-9]+$/.test(seed)) args.push('--seed', seed);
   if (query.has('trace')) args.push('--trace', '-');
   if (query.has('dev')) args.push('--dev');
-  return args;
+  return args.concat(Module.extraArguments || []);
 })();
 
 // The trace's lines (JSON objects) as they are written, for the page and for tests.

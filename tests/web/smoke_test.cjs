@@ -1,7 +1,9 @@
 // The browser build in headless Chromium, as a phone: the page loads, the start panel comes up,
 // a finger presses and drags, and the run starts and the runner moves.
 //
-//   node tests/web/smoke_test.cjs SITE_FOLDER [--screenshots FOLDER] [--level-seconds S]
+//   node tests/web/smoke_test.cjs SITE_FOLDER [--screenshots FOLDER] [--level-seconds S] [--level N]
+//
+// --level N plays the shipped level N (1, 2, ...) in place of the first one, for measuring it.
 //
 // Needs playwright-core (scripts/web-test.sh installs it) and a Chromium on PATH or in
 // BR_CHROMIUM. Prints the figures it measured as JSON on its last line; exits 1 on a failure.
@@ -19,6 +21,7 @@ const option = (name, fallback) => {
 };
 const shots = option('--screenshots', '');
 const playSeconds = Number(option('--level-seconds', '8'));
+const level = Number(option('--level', '1'));
 if (!site || !fs.existsSync(path.join(site, 'index.html'))) {
   console.error('usage: node smoke_test.cjs SITE_FOLDER (a folder with index.html)');
   process.exit(2);
@@ -99,6 +102,20 @@ async function main() {
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     });
     const page = await context.newPage();
+    if (level !== 1) {
+      // The level's template stands in for the first level's, in a folder searched first.
+      await page.addInitScript((n) => {
+        window.Module = {
+          extraArguments: ['--levels', '/first-level'],
+          onRuntimeInitialized: () => {
+            FS.mkdir('/first-level');
+            FS.mkdir('/first-level/levels');
+            FS.writeFile('/first-level/levels/level_1.template.json',
+                         FS.readFile('/assets/levels/level_' + n + '.template.json'));
+          },
+        };
+      }, level);
+    }
     const problems = [];
     page.on('pageerror', (e) => problems.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
@@ -155,6 +172,24 @@ async function main() {
     figures.frameMsMedian = times[Math.floor(times.length / 2)];
     figures.frameMs95 = times[Math.floor(times.length * 0.95)];
 
+    // Saved data outlives a reload: a file written in the saved-data folder and handed to the
+    // copy the engine starts after each write is there again when the page comes back.
+    await page.evaluate(() => {
+      FS.writeFile(Module.savedDataFolder + '/reload-probe.txt', 'kept');
+      Module.persistSavedData();
+    });
+    await page.waitForTimeout(500);
+    await page.reload();
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.firstFrameAt !== undefined, null,
+                               { timeout: 120000 });
+    const kept = await page.evaluate(() => {
+      try {
+        return FS.readFile(Module.savedDataFolder + '/reload-probe.txt', { encoding: 'utf8' });
+      } catch (e) {
+        return null;
+      }
+    });
+    check(kept === 'kept', 'saved data survives a reload');
     check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join('; ') : ''));
   } finally {
     await browser.close();
