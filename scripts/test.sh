@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then the same tests
-# under the address and undefined-behaviour sanitizers. Tests that draw get a virtual display
+# under the address and undefined-behaviour sanitizers, then the browser build's tests
+# (scripts/web-test.sh; BR_SKIP_WEB=1 leaves them out). Tests that draw get a virtual display
 # (Xvfb) when there is no display.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,4 +29,9 @@ if [ "${BR_SKIP_SANITIZE:-0}" != "1" ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
     run_ctest "$root/build-sanitize"
+fi
+
+if [ "${BR_SKIP_WEB:-0}" != "1" ]; then
+  echo "== browser build and its tests"
+  "$root/scripts/web-test.sh"
 fi
