@@ -37,9 +37,11 @@ if [ -x "$native" ]; then
   out=$(mktemp -d)
   trap 'rm -rf "$out"' EXIT
   input=$root/tests/fixtures/web/first_level.input.json
-  "$native" --headless --input "$input" --seed 3 --trace "$out/desktop.jsonl" --data-dir "$out/desktop-data"
+  # Their diagnostics go to files; a failing run shows its own.
+  "$native" --headless --input "$input" --seed 3 --trace "$out/desktop.jsonl" --data-dir "$out/desktop-data" \
+    2>"$out/desktop.err" || { cat "$out/desktop.err" >&2; exit 1; }
   node "$build/app/balance-runner-node.js" --headless --input "$input" --seed 3 --trace "$out/web.jsonl" \
-    --data-dir "$out/web-data"
+    --data-dir "$out/web-data" 2>"$out/web.err" || { cat "$out/web.err" >&2; exit 1; }
   if ! cmp -s "$out/desktop.jsonl" "$out/web.jsonl"; then
     echo "error: the traces differ; first differing line:" >&2
     diff "$out/desktop.jsonl" "$out/web.jsonl" | head -n 4 >&2
