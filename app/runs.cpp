@@ -46,7 +46,28 @@ std::vector<std::string> ShippedScenes(const fs::path& assets) {
     }
     return scenes;
 }
+
+// The index in `scenes` (paths below `assets`) of the scene file `file`, or -1.
+int ShippedIndexOf(const std::vector<std::string>& scenes, const fs::path& assets, const std::string& file) {
+    std::error_code ec;
+    const fs::path wanted = fs::weakly_canonical(file, ec);
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        std::error_code ec2;
+        if (!ec && fs::weakly_canonical(assets / scenes[i], ec2) == wanted && !ec2)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 }  // namespace
+
+std::string StartScene(const engine::World& world, const Options& options) {
+    if (!options.scene.empty()) {
+        int shipped = ShippedIndexOf(world.buildScenes(), FindAssetsFolder(options), options.scene);
+        if (shipped >= 0) return world.buildScenes()[static_cast<size_t>(shipped)];
+        return fs::absolute(options.scene).lexically_normal().string();
+    }
+    return world.buildScenes().empty() ? std::string() : world.buildScenes().front();
+}
 
 std::string FindAssetsFolder(const Options& options) {
     if (!options.assets.empty()) return options.assets;
@@ -73,8 +94,9 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     world.assets().AddRoot(assets);
     std::vector<std::string> scenes = ShippedScenes(assets);
     // The command line names the scene file itself; paths in build.json are below the assets root.
-    if (!options.scene.empty())
-        scenes.insert(scenes.begin(), fs::absolute(options.scene).lexically_normal().string());
+    // A scene of its own joins the end of the list, so the shipped scenes keep their indices.
+    if (!options.scene.empty() && ShippedIndexOf(scenes, assets, options.scene) < 0)
+        scenes.push_back(fs::absolute(options.scene).lexically_normal().string());
     world.SetBuildScenes(scenes);
     world.random().Seed(options.seed);
     world.time().fixedDeltaTime = 1.0f / 60.0f;
@@ -133,11 +155,12 @@ int RunHeadless(const Options& options) {
         }
         if (auto* input = world->Get<engine::Input>()) input->SetScript(*script);
     }
-    if (world->buildScenes().empty()) {
+    const std::string startScene = StartScene(*world, options);
+    if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (std::string error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+    if (std::string error = world->LoadSceneFileNow(startScene); !error.empty()) {
         Fail(error);
         return 2;
     }

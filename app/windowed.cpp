@@ -67,11 +67,12 @@ int RunWindowed(const Options& options) {
         Fail("the renderer cannot start: " + error);
         return 2;
     }
-    if (world->buildScenes().empty()) {
+    const std::string startScene = StartScene(*world, options);
+    if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+    if (error = world->LoadSceneFileNow(startScene); !error.empty()) {
         Fail(error);
         return 2;
     }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
@@ -75,6 +76,24 @@ void OneFrameOver10000Components(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(OneFrameOver10000Components)->Unit(benchmark::kMicrosecond);
+
+// One raise of an event with eight listeners: four member functions of components, four lambdas.
+void RaiseEventWithEightListeners(benchmark::State& state) {
+    engine::World world;
+    engine::Event<int> event;
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto* ticker = world.CreateObject("t")->AddComponent<BenchTicker>();
+        event.Add(ticker, [&sum](int v) { sum += v; });
+        event.Add([&sum, i](int v) { sum += v * i; });
+    }
+    for (auto _ : state) {
+        event.Raise(1);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+BENCHMARK(RaiseEventWithEightListeners);
 
 // A scene file of at least 1 MB: groups of tickers with children and references.
 std::string WriteBigScene() {

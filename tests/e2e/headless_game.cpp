@@ -32,9 +32,12 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     int last = 0;
     for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
     if (frames < 0) frames = last + kTailFrames;
-    std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
-                          trace.string() + "' --frames " + std::to_string(frames) + " " + extraArguments +
-                          " 2>'" + (dir / "stderr.txt").string() + "'";
+    // Straight into the game scene (the boot logos come first otherwise), so frame numbers count
+    // from the game's first frame.
+    std::string command =
+        "'" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR "/assets/scenes/game.scene.json' --input '" +
+        input.string() + "' --trace '" + trace.string() + "' --frames " + std::to_string(frames) + " " +
+        extraArguments + " 2>'" + (dir / "stderr.txt").string() + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -67,7 +70,8 @@ std::vector<int> LevelsLoaded(const GameRun& run) {
     return indices;
 }
 
-std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from, const std::string& state) {
+std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from,
+                              const std::string& state) {
     for (const json& l : run.trace) {
         if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
         if (!state.empty() && l.value("state", "") != state) continue;

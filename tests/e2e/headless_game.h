@@ -30,7 +30,8 @@ struct GameRun {
     std::vector<json> trace;
 };
 
-// Runs the shipped game headless with `events` as its input script, stopping `kTailFrames`
+// Runs the shipped game scene headless (from its first frame, past the boot scene) with `events`
+// as its input script, stopping `kTailFrames`
 // after the last event (or at `frames` when given). `extraArguments` go on the command line as
 // they are.
 GameRun Play(const std::string& name, const json& events, int frames = -1, const std::string& extraArguments = "");
