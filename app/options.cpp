@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "engine/core/log_file.h"
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +52,16 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
+    cli.add_flag("--test-ads", o.testAds, "Register a development ad provider that draws test ads");
+    cli.add_flag("--test-consent", o.testConsent,
+                 "Register a development consent provider that asks in a dialog");
+    cli.add_option("--log-level", o.logLevel,
+                   "Least severity shown on standard error: info, warning (default) or error")
+        ->check([](const std::string& v) {
+            return engine::log::ParseSeverity(v) ? std::string() : "expected info, warning or error";
+        });
+    cli.add_option("--log-file", o.logFile,
+                   "Log file (default: balance-runner.log in $XDG_STATE_HOME/balance-runner)");
     auto* validate = cli.add_subcommand("validate", "Check scene, template, level and asset files");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
 
@@ -78,6 +90,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         }
         o.screenWidth = w;
         o.screenHeight = h;
+        o.screenGiven = true;
     }
     return {o, 0};
 }

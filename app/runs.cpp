@@ -1,4 +1,5 @@
 #include "app/runs.h"
+#include "app/development_providers.h"
 
 #include <unistd.h>
 #include <climits>
@@ -9,11 +10,13 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/loader.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/screenshot.h"
+#include "engine/setup/platform_versions.h"
 #include "engine/setup/standard_subsystems.h"
 
 namespace app {
@@ -144,6 +147,9 @@ int RunHeadless(const Options& options) {
             Fail(error);
             return 2;
         }
+        engine::log::Info(engine::GlVersion());
+    } else {
+        engine::log::Info("OpenGL: not used (a headless run without --screenshot draws nothing)");
     }
     std::optional<engine::InputScript> script;
     if (!options.input.empty()) {
@@ -160,7 +166,7 @@ int RunHeadless(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (std::string error = world->LoadSceneFileNow(startScene); !error.empty()) {
+    if (std::string error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }

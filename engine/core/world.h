@@ -190,6 +190,11 @@ private:
     std::vector<std::string> buildScenes_;
 
     std::vector<Component*> live_;
+    // The live components whose classes override OnUpdate, OnLateUpdate and OnFixedUpdate, in
+    // creation order: each pass visits only these.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingFirstFrame_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -12,6 +12,10 @@ void RequestGlContext();
 // "OpenGL 3.3 core" or "OpenGL ES 3.0", for messages.
 const char* GlContextName();
 
+// True where the caller of each frame already keeps the display's pace (the browser), so the
+// loop must not wait between frames itself.
+bool MainLoopPacedByDisplay();
+
 // Calls `frame` once per frame until it returns false. In the browser this never returns: the
 // caller's locals stay alive and are never destroyed, and `frame` must hold what it needs.
 void RunMainLoop(std::function<bool()> frame);

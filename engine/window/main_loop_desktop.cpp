@@ -14,6 +14,10 @@ const char* GlContextName() {
     return "OpenGL 3.3 core";
 }
 
+bool MainLoopPacedByDisplay() {
+    return false;
+}
+
 void RunMainLoop(std::function<bool()> frame) {
     while (frame()) {
     }

@@ -24,6 +24,10 @@ void Step(void* data) {
 }
 }  // namespace
 
+bool MainLoopPacedByDisplay() {
+    return true;
+}
+
 void RunMainLoop(std::function<bool()> frame) {
     // The page keeps calling until the game quits, long after this function's caller is gone
     // from the call stack, so the frame lives on the heap for the life of the page.

@@ -1,4 +1,4 @@
-// The game's loading screen as the shipped boot scene places it under the game instance.
+// The game's loading screen as the shipped game scene places it under the game instance.
 #include "game/loading/progress_bar_loading_screen.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +29,17 @@ protected:
     void SetUp() override {
         world.AddSubsystem<engine::TweenSystem>(world);
         world.assets().AddRoot(Assets().string());
+        const auto game = Assets() / "scenes/game.scene.json";
         world.SetBuildScenes(
-            {(Assets() / "scenes/boot.scene.json").string(),
-             (std::filesystem::path(BR_FIXTURES_DIR) / "game/boot/after_boot.scene.json").string()});
-        ASSERT_EQ(world.LoadSceneFileNow((Assets() / "scenes/boot.scene.json").string()), "");
-        // The boot logos run on the game clock: stopped, they stay put while the screen fades.
+            {game.string(), (std::filesystem::path(BR_FIXTURES_DIR) / "game/boot/after_boot.scene.json").string()});
+        // The shipped game instance alone, with its children, as the game scene holds it.
+        engine::Json scene = engine::ParseJson(engine::ReadFileText(game), game.string());
+        engine::Json instance;
+        for (const engine::Json& object : scene.at("objects"))
+            if (object.value("name", "") == "GameInstance") instance = object;
+        ASSERT_FALSE(instance.is_null());
+        ASSERT_EQ(world.LoadSceneTextNow(engine::Json{{"objects", {instance}}}.dump(), game.string()), "");
+        // Game time stopped: the screen fades in real time all the same.
         world.time().timeScale = 0;
         screen = engine::Cast<ProgressBarLoadingScreen>(
             GameInstance::GetPersistentManager<LoadingScreenManager>());
