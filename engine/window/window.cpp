@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/window/frame_pacer.h"
+#include "engine/window/main_loop.h"
 
 namespace engine {
 
@@ -51,9 +52,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    RequestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The first click on an unfocused window acts, as a tap would.
@@ -82,7 +81,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + GlContextName() + " context: " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -145,11 +144,15 @@ void Window::Feed(World& world, const SDL_Event& event) {
                 return;
             }
             if (event.window.event == SDL_WINDOWEVENT_MOVED) RememberWindowedPlacement();
-            // Only changes count: the first focus of a new window is no resume.
+            // Only changes count: the first focus of a new window is no resume. A browser tab
+            // that is hidden pauses like a window that loses focus.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN)
                 ApplyPause(world, pause_.FocusLost());
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplyPause(world, pause_.FocusGained());
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN)
+                ApplyPause(world, pause_.FocusGained());
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
                 world.Quit();
@@ -251,16 +254,19 @@ void Window::Run(Window& window, World& world) {
     window.ApplyDrawableSize(world);
     world.SetMaxPhysicsStepsPerFrame(5);
     // Every frame advances the game by the same fixed time, as a headless run does, and the pacer
-    // holds the loop at that rate: by vsync on a 60 Hz display, by sleeping on any other.
-    FramePacer pacer;
-    while (!world.QuitRequested() && !window.closeRequested()) {
+    // holds the loop at that rate: by vsync on a 60 Hz display, by sleeping on any other. In the
+    // browser the page calls each frame at the display's refresh and the loop must not sleep.
+    auto pacer = std::make_shared<FramePacer>();
+    RunMainLoop([&window, &world, pacer]() {
+        if (world.QuitRequested() || window.closeRequested()) return false;
         window.PumpEvents(world);
-        if (world.QuitRequested()) break;
-        pacer.SetVsyncPaces(window.VsyncAt60());
-        world.RunFrame(pacer.frameTime());
+        if (world.QuitRequested()) return false;
+        pacer->SetVsyncPaces(window.VsyncAt60() || MainLoopPacedByDisplay());
+        world.RunFrame(pacer->frameTime());
         window.Present();
-        pacer.WaitForNextFrame();
-    }
+        if (!MainLoopPacedByDisplay()) pacer->WaitForNextFrame();
+        return true;
+    });
 }
 
 }  // namespace engine
