@@ -50,8 +50,15 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(CLI::Range(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
+    cli.add_flag("--autoplay", o.autoplay, "The built-in bot plays, in the window or headless");
+    cli.add_option("--record", o.record, "Window: write the session's input to FILE as an input script");
     auto* validate = cli.add_subcommand("validate", "Check scene, template, level and asset files");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
+    // Options such as --levels or --assets may also follow the command word.
+    validate->fallthrough();
+    auto* verify = cli.add_subcommand(
+        "verify-levels", "Play every shipped level headless with the bot and with no input; report a table");
+    verify->fallthrough();
 
     try {
         cli.parse(argc, argv);
@@ -67,6 +74,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     o.seedGiven = seed->count() > 0;
     o.validate = validate->parsed();
+    o.verifyLevels = verify->parsed();
     if (!screen.empty()) {
         int w = 0, h = 0;
         char extra = 0;

@@ -24,8 +24,11 @@ struct Options {
     int screenWidth = 540;
     int screenHeight = 960;
     bool dev = false;
+    bool autoplay = false;  // the built-in bot plays (window or headless)
+    std::string record;     // window: write the session's input as an input script to FILE
     bool validate = false;
     std::vector<std::string> validateFiles;
+    bool verifyLevels = false;
 };
 
 struct ParseOutcome {

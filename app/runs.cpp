@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/autoplay/autoplay_driver.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/loader.h"
@@ -21,6 +22,9 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
+// Longest headless bot run without --frames: far past any level's length.
+constexpr long kAutoplayFrameLimit = 60L * 60 * 10;
+
 fs::path ExecutableFolder() {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
@@ -78,6 +82,13 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     world.SetBuildScenes(scenes);
     world.random().Seed(options.seed);
     world.time().fixedDeltaTime = 1.0f / 60.0f;
+    // The bot is installed first so that what it decides before a frame is that frame's input.
+    if (options.autoplay) {
+        AutoplaySettings bot;
+        // A headless run without a frame count plays one run; otherwise the bot goes on.
+        bot.pressPanelButtons = !options.headless || options.frames >= 0;
+        world.AddSubsystem<AutoplayDriver>(world, bot);
+    }
     engine::SubsystemOptions sub;
     sub.screenWidth = options.screenWidth;
     sub.screenHeight = options.screenHeight;
@@ -144,9 +155,16 @@ int RunHeadless(const Options& options) {
     // Without --frames a scripted run ends a little after its last event (or at its "quit").
     long frames = options.frames >= 0 ? options.frames
                   : script            ? static_cast<long>(script->RunLength())
+                  : options.autoplay  ? kAutoplayFrameLimit
                                       : 600;
+    // A bot given no frame count stops a little after its first run ends.
+    const AutoplayDriver* bot =
+        options.autoplay && options.frames < 0 ? world->Get<AutoplayDriver>() : nullptr;
+    long tail = -1;
     if (screenshot) frames = std::max(frames, options.atFrame);
-    for (long i = 0; i < frames && !world->QuitRequested(); ++i) {
+    for (long i = 0; i < frames && !world->QuitRequested() && tail != 0; ++i) {
+        if (bot && tail < 0 && bot->bot().endedRuns() > 0) tail = engine::InputScript::kFramesAfterLastEvent;
+        if (tail > 0) --tail;
         if (screenshot) screenshot->BeforeFrame(*world);
         world->RunFrame(static_cast<float>(options.frameTime));
         if (std::string error; screenshot && !screenshot->AfterFrame(*world, error)) {
