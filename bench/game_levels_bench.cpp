@@ -1,9 +1,12 @@
 // Speed of the shipped levels played headless, from the press that starts a run to the win, in
 // the same World a `--headless` run builds. Each level is put first (through a levels folder that
 // shadows the first level's file) and played by a script: one press, and on a rope, short drags
-// against its pull so that the run is won. Reported: simulated seconds per wall second.
+// against its pull so that the run is won. Only the frames from the press to the win are timed,
+// with the trace written (not parsed); the scene load and the frames before the press are not.
+// Reported: microseconds per frame and times real time (at 60 frames per second), median of runs.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -85,23 +88,62 @@ json Script(const Outcome& untouched) {
     return events;
 }
 
+// Loads the level with `events`, runs the frames before the press untimed, then times the frames
+// from the press to `winFrame`. Returns wall seconds of the timed frames, or a negative number.
+double TimePressToWin(const fs::path& levels, const json& events, int winFrame) {
+    app::Options options;
+    options.headless = true;
+    options.levels = levels.string();
+    auto world = std::make_unique<engine::World>();
+    std::stringstream trace;
+    world->trace().SetStream(&trace);
+    if (!app::PrepareWorld(*world, options).empty()) return -1;
+    std::string problem;
+    auto script = engine::InputScript::Parse(json{{"events", events}}, problem);
+    if (!script) return -1;
+    world->Get<engine::Input>()->SetScript(*script);
+    if (!world->LoadSceneFileNow(world->buildScenes().front()).empty()) return -1;
+    int frame = 1;
+    for (; frame < kPressFrame; ++frame) world->RunFrame(1.0f / 60.0f);
+    const auto start = std::chrono::steady_clock::now();
+    for (; frame <= winFrame; ++frame) world->RunFrame(1.0f / 60.0f);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(trace.tellp());
+    return took.count();
+}
+
 void BM_LevelPressToWin(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     fs::path levels = LevelsFolderFor(level);
     Outcome untouched = Play(levels, Script({}));
     json events = Script(untouched);
-    Outcome played;
-    for (auto _ : state) played = Play(levels, events);
+    Outcome played = Play(levels, events);
     if (played.winFrame < 0) {
         state.SkipWithError("the scripted run did not win the level");
         return;
     }
-    const double simulated = (played.winFrame - kPressFrame) / 60.0;
-    state.counters["simulated_s"] = simulated;
-    state.counters["simulated_s_per_wall_s"] =
-        benchmark::Counter(simulated, benchmark::Counter::kIsIterationInvariantRate);
+    const int timedFrames = played.winFrame - kPressFrame + 1;
+    double totalSeconds = 0;
+    for (auto _ : state) {
+        const double seconds = TimePressToWin(levels, events, played.winFrame);
+        if (seconds < 0) {
+            state.SkipWithError("the level did not load");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        totalSeconds += seconds;
+    }
+    state.counters["frames"] = timedFrames;
+    const double perFrame = totalSeconds / (static_cast<double>(state.iterations()) * timedFrames);
+    state.counters["us_per_frame"] = perFrame * 1e6;
+    state.counters["x_real_time"] = (1.0 / 60.0) / perFrame;
 }
-BENCHMARK(BM_LevelPressToWin)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelPressToWin)
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

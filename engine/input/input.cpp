@@ -202,7 +202,7 @@ bool Input::ApplyContact(const QueuedEvent& e) {
             }
             for (const Contact& c : contacts_)
                 if (c.source == e.source) return false;  // the same source ended in this frame
-            if (!multiTouch_ && AnyContactDown()) return true;
+            if (!multiTouchEnabled() && AnyContactDown()) return true;
             Contact c;
             c.source = e.source;
             c.beganFrame = frame;

@@ -64,7 +64,12 @@ public:
     // Asks the World to stop after the frame that reads this event.
     void PushQuit();
     // Translates one SDL event (mouse, finger, key, window size, controller, quit); others are ignored.
+    // Touch events SDL synthesises from the mouse, and mouse events it synthesises from touches,
+    // are skipped, so one physical contact is never counted twice.
     void FeedSdlEvent(const SDL_Event& event);
+    // Tells SDL to keep the mouse and the touch screen apart: the mouse produces no touch events
+    // and fingers produce no mouse events. Call before SDL's video system starts.
+    static void ApplySdlTouchHints();
     // Events of the script are pushed at the start of the frame whose number they name.
     void SetScript(InputScript script);
     // Screen size in pixels, needed to turn window coordinates into bottom-left pixels.
@@ -87,7 +92,13 @@ public:
     // With multi-touch off (it is on by default) a contact that begins while another is down is
     // ignored for its whole length, so only one finger is ever tracked.
     void SetMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
-    bool multiTouchEnabled() const { return multiTouch_; }
+    bool multiTouchEnabled() const { return multiTouch_ || multiTouchHolders_ > 0; }
+    // Components that need every finger keep multi-touch on while they hold it, whatever
+    // SetMultiTouchEnabled says; once the last holder releases it the setting applies again.
+    void HoldMultiTouch() { ++multiTouchHolders_; }
+    void ReleaseMultiTouch() {
+        if (multiTouchHolders_ > 0) --multiTouchHolders_;
+    }
     void SetTapLimits(const TapLimits& limits) { tapLimits_ = limits; }
     const TapLimits& tapLimits() const { return tapLimits_; }
 
@@ -171,6 +182,7 @@ private:
     int screenHeight_;
     TapLimits tapLimits_;
     bool multiTouch_ = true;
+    int multiTouchHolders_ = 0;
     std::deque<QueuedEvent> queue_;
     std::vector<Contact> contacts_;
     std::vector<Touch> touches_;

@@ -5,6 +5,11 @@
 
 namespace engine {
 
+void Input::ApplySdlTouchHints() {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+}
+
 void Input::FeedSdlEvent(const SDL_Event& event) {
     // SDL window coordinates have their origin at the top left; ours at the bottom left.
     auto fromWindow = [this](int x, int y) {
@@ -30,6 +35,7 @@ void Input::FeedSdlEvent(const SDL_Event& event) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // the mouse already counts
             ContactAction action = event.type == SDL_FINGERDOWN ? ContactAction::Down
                                    : event.type == SDL_FINGERUP ? ContactAction::Up
                                                                 : ContactAction::Move;

@@ -18,11 +18,26 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
 }
 
+// Bullet's narrowphase is the costly part of a contact test, so the pair rules run first, on the
+// broadphase's candidates: `Counts` says whether a pair with that collider could ever count.
+template <class Counts>
+bool CandidateCounts(const Counts& counts, const btCollisionObject* self, const btBroadphaseProxy* proxy) {
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object == self) return false;
+    const ColliderRecord* rec = RecordOf(object, -1);
+    return rec && counts(*rec);
+}
+
 // Collects the colliders that overlap (distance 0 or less) a moved collider's query object.
+template <class Counts>
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    const btCollisionObject* self = nullptr;
+    OverlapCollector(const btCollisionObject* self, Counts counts) : self(self), counts(counts) {}
+    const btCollisionObject* self;
+    Counts counts;
     std::vector<ColliderRecord*> found;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return CandidateCounts(counts, self, proxy);
+    }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() > 0) return 0;
@@ -35,10 +50,15 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 };
 
 // Collects every collider a moved collider's shape passed on its way from its last pose.
+template <class Counts>
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-    const btCollisionObject* self = nullptr;
+    SweepCollector(const btCollisionObject* self, Counts counts) : self(self), counts(counts) {}
+    const btCollisionObject* self;
+    Counts counts;
     std::vector<ColliderRecord*> found;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return proxy->m_clientObject != self; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return CandidateCounts(counts, self, proxy);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
         if (auto* rec = RecordOf(result.m_hitCollisionObject, -1)) found.push_back(rec);
         return m_closestHitFraction;  // unchanged, so that every hit along the way is reported
@@ -81,8 +101,10 @@ void PhysicsWorld::FindTriggerPairs() {
     };
     std::unordered_map<uint64_t, TriggerPair> passed;
     for (ColliderRecord* mover : stepMovers_) {
-        OverlapCollector overlaps;
-        overlaps.self = &mover->queryObject;
+        auto counts = [this, mover](const ColliderRecord& other) {
+            return (mover->isTrigger || other.isTrigger) && PairCounts(*mover, other);
+        };
+        OverlapCollector overlaps(&mover->queryObject, counts);
         bullet_->query.contactTest(&mover->queryObject, overlaps);
         for (ColliderRecord* other : overlaps.found) consider(mover, other, next);
 
@@ -90,8 +112,7 @@ void PhysicsWorld::FindTriggerPairs() {
         btVector3 travel = mover->pose.getOrigin() - mover->stepStartPose.getOrigin();
         float distance = travel.length();
         if (distance < 1e-5f || distance > maxSweepDistance) continue;
-        SweepCollector sweep;
-        sweep.self = &mover->queryObject;
+        SweepCollector sweep(&mover->queryObject, counts);
         bullet_->query.convexSweepTest(static_cast<const btConvexShape*>(mover->shape.get()),
                                        mover->stepStartPose, mover->pose, sweep);
         for (ColliderRecord* other : sweep.found) consider(mover, other, passed);

@@ -12,6 +12,7 @@
 namespace engine {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    Input::ApplySdlTouchHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;

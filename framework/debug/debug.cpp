@@ -15,6 +15,9 @@ struct DebugSettings {
     bool developmentOutput = false;
 #endif
     Debug::Sink sink;
+    Debug::AssertHandler assertHandler;
+    // Live captures that expect assertions; the handler stays quiet while there is one.
+    int expectingCaptures = 0;
 };
 
 DebugSettings& Settings() {
@@ -58,8 +61,16 @@ Debug::Sink Debug::SetSink(Sink sink) {
     return previous;
 }
 
+Debug::AssertHandler Debug::SetAssertHandler(AssertHandler handler) {
+    AssertHandler previous = std::move(Settings().assertHandler);
+    Settings().assertHandler = std::move(handler);
+    return previous;
+}
+
 void Debug::Emit(Severity severity, std::string message, const engine::Object* context) {
     auto& settings = Settings();
+    if (severity == Severity::Assert && settings.assertHandler && settings.expectingCaptures == 0)
+        settings.assertHandler(Report{severity, message, DescribeContext(context)});
     if (settings.sink) {
         settings.sink(Report{severity, std::move(message), DescribeContext(context)});
         return;
@@ -72,11 +83,13 @@ void Debug::Emit(Severity severity, std::string message, const engine::Object* c
     engine::log::Write(PlatformSeverity(severity), line);
 }
 
-Debug::ScopedCapture::ScopedCapture() {
+Debug::ScopedCapture::ScopedCapture(Assertions assertions) : assertions_(assertions) {
     previous_ = SetSink([this](const Report& report) { reports_.push_back(report); });
+    if (assertions_ == Assertions::Expected) ++Settings().expectingCaptures;
 }
 
 Debug::ScopedCapture::~ScopedCapture() {
+    if (assertions_ == Assertions::Expected) --Settings().expectingCaptures;
     SetSink(std::move(previous_));
 }
 

@@ -4,8 +4,13 @@
 // that the shipped configuration silences all of it in one place. In the development
 // configuration (built with BR_DEV_LOGS, or switched on at run time for `--dev`) every report is
 // written to standard error behind logPrefix, at the severity of the operation. A failed
-// assertion is reported at error severity and never stops anything. Tests capture every call by
-// installing a sink (ScopedCapture), whatever the configuration.
+// assertion is reported at error severity and, by default, never stops anything. Tests capture
+// every call by installing a sink (ScopedCapture), whatever the configuration.
+//
+// A failed assertion is also handed to the assertion handler, when one is set (SetAssertHandler):
+// the test runner sets one that fails the running test, so an assertion a test did not expect
+// cannot pass unnoticed. A test that provokes assertions on purpose captures them with
+// ScopedCapture(Debug::Assertions::Expected); the handler is not called while such a capture lives.
 #pragma once
 
 #include <concepts>
@@ -34,6 +39,9 @@ public:
         std::string context;
     };
     using Sink = std::function<void(const Report&)>;
+    using AssertHandler = std::function<void(const Report&)>;
+    // Whether a capture takes failed assertions as the expected outcome of the code under test.
+    enum class Assertions { Unexpected, Expected };
 
     // The prefix of the facade's log lines.
     static inline const std::string logPrefix = "[QRVX] ";
@@ -64,11 +72,13 @@ public:
 
     // Replaces the sink and returns the previous one; an empty sink restores the default.
     static Sink SetSink(Sink sink);
+    // Replaces the assertion handler and returns the previous one; empty: assertions only report.
+    static AssertHandler SetAssertHandler(AssertHandler handler);
 
     // Collects every report made while it lives; restores the previous sink afterwards.
     class ScopedCapture {
     public:
-        ScopedCapture();
+        explicit ScopedCapture(Assertions assertions = Assertions::Unexpected);
         ~ScopedCapture();
         ScopedCapture(const ScopedCapture&) = delete;
         ScopedCapture& operator=(const ScopedCapture&) = delete;
@@ -80,6 +90,7 @@ public:
     private:
         std::vector<Report> reports_;
         Sink previous_;
+        Assertions assertions_;
     };
 
     template <class M>

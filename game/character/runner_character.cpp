@@ -86,7 +86,7 @@ void RunnerCharacter::OnFixedUpdate() {
     currentRotation += currentRopeAttractForce * forceAttractScale * time().fixedDeltaTime;
     SetTilt(currentRotation);
     if (currentRotation > maxRotationToDie || currentRotation < -maxRotationToDie) {
-        world().trace().Write("fall", {{"rotation", currentRotation}});
+        TraceFall();
         currentRotation = 0;
         isAllowedToMove = true;
         SetDeathAnimation(true);
@@ -293,8 +293,23 @@ Bar* RunnerCharacter::GetBar() const {
 // --- Helpers -------------------------------------------------------------------------------
 
 void RunnerCharacter::SetTilt(float degrees) {
+    // A positive tilt leans toward the right bucket (a heavier right bucket pulls it up, and the
+    // fall then slides right). The engine's axes are left-handed, where a positive turn about the
+    // forward axis lifts the right side as seen from behind, so the tilt turns about the backward one.
     if (auto* pivot = bonomParent.get())
-        pivot->SetRotation(glm::angleAxis(glm::radians(degrees), transform().forward()));
+        pivot->SetRotation(glm::angleAxis(glm::radians(degrees), -transform().forward()));
+}
+
+void RunnerCharacter::TraceFall() {
+    engine::Json line = {{"rotation", currentRotation}};
+    // The height of each end of the pole shows which way the runner went over.
+    ColorBucket* left = bar ? bar->LeftBucket() : nullptr;
+    ColorBucket* right = bar ? bar->RightBucket() : nullptr;
+    if (left && right && left->positionOnBar && right->positionOnBar) {
+        line["leftHeight"] = left->positionOnBar->position().y;
+        line["rightHeight"] = right->positionOnBar->position().y;
+    }
+    world().trace().Write("fall", std::move(line));
 }
 
 void RunnerCharacter::SetAnimatorFlag(const char* name, bool value) {

@@ -120,6 +120,7 @@ private:
     void OnShapeObstacleHit();
     void OnWeightModified(float difference, ColorBucket* heavierBucket);
     void SetTilt(float degrees);
+    void TraceFall();
     void SetAnimatorFlag(const char* name, bool value);
     void SetSpeed(float value);
     void CallGameOver();

@@ -5,6 +5,8 @@
 #include "engine/input/input.h"
 #include "framework/core/game_instance.h"
 #include "framework/debug/debug.h"
+#include "engine/spline/spline_follower.h"
+#include "engine/spline/spline_path.h"
 #include "game/character/runner_character.h"
 
 using Quorvix::Framework::GameInstance;
@@ -32,6 +34,14 @@ void RunnerPlayerController::MoveInputs() {
             Quorvix::Debug::LogError("The runner player controller has no character to move.", this);
         startTouchPosition = position;
     } else {
+        if (tracksPress) TraceRelease();
         tracksPress = false;
     }
+}
+
+void RunnerPlayerController::TraceRelease() {
+    auto* runner = dynamic_cast<RunnerCharacter*>(controlledCharacter.get());
+    auto* follower = runner ? runner->Follower() : nullptr;
+    if (!follower) return;
+    world().trace().Write("finger_up", {{"offset", follower->offset().x}});
 }

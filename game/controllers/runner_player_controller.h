@@ -24,6 +24,9 @@ private:
     // (the press that starts a run) is taken up at its position instead of jumping from the last.
     bool tracksPress = false;
 
+    // Writes where the runner stands across the track when a press that steered it ends.
+    void TraceRelease();
+
 protected:
     // The base step, then the controlled character is the scene's runner character (or none).
     void OnFirstFrame() override;

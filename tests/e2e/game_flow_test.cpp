@@ -17,96 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "e2e/headless_game.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
-
-// Screen points (pixels, origin bottom left, 540 x 960) of the panels' buttons and of a press on
-// the empty middle of the screen.
-constexpr int kScreenMiddleX = 270;
-constexpr int kScreenMiddleY = 600;
-constexpr int kWinNextX = 270, kWinNextY = 280;
-constexpr int kLoseRetryX = 270, kLoseRetryY = 210;
-// Frames to wait after a panel appears before pressing its button (its intro animation is over).
-constexpr int kPanelSettleFrames = 45;
-// Frames a run goes on after its last scripted event.
-constexpr int kTailFrames = 90;
-// Longest run any test needs: three levels at 7 units per second with room to spare.
-constexpr int kMaxFrames = 12000;
-
-struct GameRun {
-    int exitCode = -1;
-    std::vector<json> trace;
-};
-
-fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / "br_game" / name;
-    fs::create_directories(dir);
-    return dir;
-}
-
-// Runs the shipped game headless with `events` as its input script, stopping `kTailFrames`
-// after the last event (or at `frames` when given).
-GameRun Play(const std::string& name, const json& events, int frames = -1) {
-    fs::path dir = Scratch(name);
-    fs::path input = dir / "input.json";
-    fs::path trace = dir / "trace.jsonl";
-    std::ofstream(input) << json{{"events", events}}.dump();
-    int last = 0;
-    for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
-    if (frames < 0) frames = last + kTailFrames;
-    std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
-                          trace.string() + "' --frames " + std::to_string(frames) + " 2>'" +
-                          (dir / "stderr.txt").string() + "'";
-    GameRun run;
-    int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(trace);
-    std::string line;
-    while (std::getline(in, line)) run.trace.push_back(json::parse(line));
-    return run;
-}
-
-json Press(int frame, int x, int y) {
-    return json::array(
-        {{{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}}, {{"frame", frame + 1}, {"type", "up"}}});
-}
-
-void Append(json& events, const json& more) {
-    for (const json& e : more) events.push_back(e);
-}
-
-std::vector<std::string> StatesEntered(const GameRun& run) {
-    std::vector<std::string> states;
-    for (const json& l : run.trace)
-        if (l.at("event") == "state_enter") states.push_back(l.at("state"));
-    return states;
-}
-
-// The frame of the first line of `event` (with `state`, when given) at or after `from`.
-std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from = 0,
-                              const std::string& state = "") {
-    for (const json& l : run.trace) {
-        if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
-        if (!state.empty() && l.value("state", "") != state) continue;
-        return l.at("frame").get<int>();
-    }
-    return std::nullopt;
-}
-
-std::optional<json> FirstLine(const GameRun& run, const std::string& event, int from) {
-    for (const json& l : run.trace)
-        if (l.at("event") == event && l.at("frame").get<int>() >= from) return l;
-    return std::nullopt;
-}
-
-std::vector<int> LevelsLoaded(const GameRun& run) {
-    std::vector<int> indices;
-    for (const json& l : run.trace)
-        if (l.at("event") == "level_loaded") indices.push_back(l.at("index"));
-    return indices;
-}
+using namespace e2e;
 
 // What the runner ran through between two frames: pickups by colour, and knocked plots.
 std::vector<std::string> RanThrough(const GameRun& run, int from, int to) {
@@ -118,24 +33,6 @@ std::vector<std::string> RanThrough(const GameRun& run, int from, int to) {
         if (l.at("event") == "plot_hit") met.push_back("plot_hit");
     }
     return met;
-}
-
-// Short drags to the right, one every few frames while the runner is on the rope that it entered
-// at `ropeEnterFrame` with the trace's `attraction`: each drag step takes a fixed tilt off, so
-// spacing them by the pull keeps the runner upright.
-json CounterTheRope(int ropeEnterFrame, double attraction, int ropeFrames) {
-    json events = json::array();
-    const int every =
-        std::clamp(static_cast<int>(std::lround(12.0 / std::max(std::fabs(attraction), 0.05))), 4, 60);
-    for (int f = ropeEnterFrame + 2; f < ropeEnterFrame + ropeFrames; f += every) {
-        events.push_back({{"frame", f}, {"type", "down"}, {"x", kScreenMiddleX}, {"y", kScreenMiddleY}});
-        events.push_back({{"frame", f + 1},
-                          {"type", "move"},
-                          {"x", kScreenMiddleX + (attraction > 0 ? 4 : -4)},
-                          {"y", kScreenMiddleY}});
-        events.push_back({{"frame", f + 2}, {"type", "up"}});
-    }
-    return events;
 }
 
 // Plays on from the last event of `events` until the trace shows the next win and returns that
@@ -157,7 +54,7 @@ std::optional<int> PlayToWin(const std::string& name, json& events, int from) {
         for (const json& e : events)
             if (e.at("frame").get<int>() < ropeFrame) kept.push_back(e);
         events = kept;
-        Append(events, CounterTheRope(ropeFrame, rope->at("attraction").get<double>(), 6 * 60));
+        Append(events, DragAgainstTheTilt(*rope, 6 * 60));
     }
     ADD_FAILURE() << "could not get past the rope after frame " << from;
     return std::nullopt;

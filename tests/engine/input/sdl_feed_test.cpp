@@ -17,9 +17,10 @@ SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button 
     return e;
 }
 
-SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
     SDL_Event e{};
     e.type = type;
+    e.tfinger.touchId = device;
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
@@ -69,6 +70,33 @@ TEST_F(SdlFeedTest, FingersUseWindowFractions) {
     input.FeedSdlEvent(FingerEvent(SDL_FINGERUP, 77, 0.5f, 0.25f));
     Frame();
     EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Ended);
+}
+
+TEST_F(SdlFeedTest, FingersAreTrackedEachOnTheirOwn) {
+    input.FeedSdlEvent(FingerEvent(SDL_FINGERDOWN, 5, 0.25f, 0.5f));
+    input.FeedSdlEvent(FingerEvent(SDL_FINGERDOWN, 9, 0.75f, 0.5f));
+    Frame();
+    ASSERT_EQ(input.touches().size(), 2u);
+    input.FeedSdlEvent(FingerEvent(SDL_FINGERMOTION, 9, 0.75f, 0.25f));
+    input.FeedSdlEvent(FingerEvent(SDL_FINGERUP, 5, 0.25f, 0.5f));
+    Frame();
+    ASSERT_EQ(input.touches().size(), 2u);
+    EXPECT_EQ(input.touches()[0].phase, engine::TouchPhase::Ended);
+    EXPECT_EQ(input.touches()[1].phase, engine::TouchPhase::Moved);
+    EXPECT_EQ(input.touches()[1].position, Vec2(405, 720));
+}
+
+// Touch events SDL makes from the mouse would give the mouse's one contact a second, finger one.
+TEST_F(SdlFeedTest, TouchEventsSynthesisedFromTheMouseAreIgnored) {
+    input.FeedSdlEvent(FingerEvent(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID));
+    Frame();
+    EXPECT_TRUE(input.touches().empty());
+}
+
+TEST(SdlTouchHints, KeepMouseAndTouchApart) {
+    engine::Input::ApplySdlTouchHints();
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_TOUCH_EVENTS), "0");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_TOUCH_MOUSE_EVENTS), "0");
 }
 
 TEST_F(SdlFeedTest, KeysByNameWithoutRepeats) {

@@ -106,7 +106,7 @@ TEST_F(GameInstanceTest, ASecondInstanceDestroysItselfWithItsChildren) {
 
 TEST_F(GameInstanceTest, LookupsGiveNoneWithoutAGameflowManagerOrInstance) {
     {
-        Quorvix::Debug::ScopedCapture capture;
+        Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
         EXPECT_EQ(GameInstance::GetManager<TestManager>(), nullptr);
         EXPECT_EQ(capture.Messages(Quorvix::Debug::Severity::Assert),
                   (std::vector<std::string>{"There is no GameInstance."}));
@@ -207,7 +207,7 @@ TEST_F(GameInstanceTest, ScenesInfoIsAPrivateCopyAndLoadsByIndex) {
     EXPECT_EQ(info->GetScene("empty"), 1);
     EXPECT_EQ(info->GetScene("missing"), -1);
 
-    Quorvix::Debug::ScopedCapture capture;
+    Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
     EXPECT_EQ(info->GetSceneName(3), "");
     EXPECT_EQ(capture.Reports().size(), 1u);
     GameInstance::LoadScene(-1);
@@ -225,7 +225,7 @@ TEST_F(GameInstanceTest, TheInstanceIsClearedWhenDestroyed) {
     world.Destroy(&GameInstance::Instance()->gameObject());
     Frames(1);
     EXPECT_EQ(GameInstance::Instance(), nullptr);
-    Quorvix::Debug::ScopedCapture capture;
+    Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
     GameInstance::LoadScene("empty");
     EXPECT_EQ(capture.Reports().size(), 1u);
 }

@@ -23,12 +23,27 @@ private:
     bool previous_;
 };
 
+// Records the failed assertions handed to the handler while it lives.
+class RecordingAssertHandler {
+public:
+    RecordingAssertHandler() {
+        previous_ =
+            Debug::SetAssertHandler([this](const Debug::Report& r) { messages.push_back(r.message); });
+    }
+    ~RecordingAssertHandler() { Debug::SetAssertHandler(std::move(previous_)); }
+    std::vector<std::string> messages;
+
+private:
+    Debug::AssertHandler previous_;
+};
+
 TEST(Debug, PrefixIsBracketedFourLettersAndABlank) {
     EXPECT_EQ(Debug::logPrefix, "[QRVX] ");
 }
 
 TEST(Debug, ShippedConfigurationWritesNothing) {
     DevelopmentOutput off(false);
+    RecordingAssertHandler handler;
     std::vector<std::string> platform;
     engine::log::ScopedSink sink(
         [&](engine::log::Severity, std::string_view m) { platform.emplace_back(m); });
@@ -43,6 +58,7 @@ TEST(Debug, ShippedConfigurationWritesNothing) {
 
 TEST(Debug, DevelopmentConfigurationWritesPrefixedLinesAtTheirSeverity) {
     DevelopmentOutput on(true);
+    RecordingAssertHandler handler;
     std::vector<std::pair<engine::log::Severity, std::string>> lines;
     engine::log::ScopedSink sink(
         [&](engine::log::Severity s, std::string_view m) { lines.emplace_back(s, std::string(m)); });
@@ -79,7 +95,7 @@ TEST(Debug, DevelopmentOutputGoesToStandardError) {
 TEST(Debug, ACaptureSeesEveryReportInEveryConfiguration) {
     for (bool dev : {false, true}) {
         DevelopmentOutput mode(dev);
-        Debug::ScopedCapture capture;
+        Debug::ScopedCapture capture(Debug::Assertions::Expected);
         Debug::Log(std::string("a"));
         Debug::Assert(1 + 1 == 3, "math");
         Debug::Assert(true, "fine");
@@ -100,6 +116,34 @@ TEST(Debug, ACaptureRestoresThePreviousSink) {
     Debug::Log("outer");
     ASSERT_EQ(outer.Reports().size(), 1u);
     EXPECT_EQ(outer.Reports()[0].message, "outer");
+}
+
+TEST(Debug, TheAssertHandlerSeesFailedAssertionsUnlessACaptureExpectsThem) {
+    RecordingAssertHandler handler;
+    Debug::Assert(true, "holds");
+    Debug::Assert(false, "first");
+    {
+        Debug::ScopedCapture looking;  // a capture that does not expect assertions hides none
+        Debug::Assert(false, "second");
+        EXPECT_EQ(looking.Messages(Debug::Severity::Assert), (std::vector<std::string>{"second"}));
+    }
+    {
+        Debug::ScopedCapture expecting(Debug::Assertions::Expected);
+        Debug::Assert(false, "expected");
+        Debug::ScopedCapture nested;
+        Debug::Assert(false, "expected too");
+    }
+    Debug::Assert(false);
+    EXPECT_EQ(handler.messages, (std::vector<std::string>{"first", "second", ""}));
+}
+
+TEST(Debug, ASetAssertHandlerReturnsThePreviousOne) {
+    int calls = 0;
+    Debug::AssertHandler outer = Debug::SetAssertHandler([&](const Debug::Report&) { ++calls; });
+    Debug::AssertHandler mine = Debug::SetAssertHandler(std::move(outer));
+    ASSERT_TRUE(mine);
+    mine(Debug::Report{Debug::Severity::Assert, "x", ""});
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

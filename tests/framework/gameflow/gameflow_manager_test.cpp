@@ -84,7 +84,7 @@ TEST_F(GameflowTest, EntersItsStartStateOnTheFirstFrameAndSwitchesByMarker) {
 TEST_F(GameflowTest, SwitchingToAMissingStateIsRefusedAndReported) {
     root->SetActive(true);
     gameflow->SwitchGameState<StartGameStateBase>(false);
-    Quorvix::Debug::ScopedCapture capture;
+    Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
     EXPECT_FALSE(gameflow->SwitchGameState<WinGameStateBase>());
     EXPECT_EQ(capture.Messages(Quorvix::Debug::Severity::Assert),
               (std::vector<std::string>{"Can't switch to a null game state.",

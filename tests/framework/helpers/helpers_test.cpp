@@ -33,7 +33,7 @@ TEST(ContainsLayer, TakesTheLayerModulo32) {
 TEST(PopLast, DropsTheLastCharacter) {
     EXPECT_EQ(ExtensionMethods::PopLast("abc"), "ab");
     EXPECT_EQ(ExtensionMethods::PopLast("a"), "");
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     EXPECT_EQ(ExtensionMethods::PopLast(""), "");
     EXPECT_EQ(capture.Reports().size(), 1u);
 }
@@ -57,7 +57,7 @@ TEST(RandomElement, IsUniformAndRepeatableWithTheSameSeed) {
 
 TEST(RandomElement, EmptyOrMissingCollectionsAreReported) {
     engine::Random g(1);
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     EXPECT_EQ(ExtensionMethods::Random(std::vector<int>{}, g), 0);
     EXPECT_EQ(ExtensionMethods::Random(static_cast<const std::vector<int>*>(nullptr), g), 0);
     EXPECT_EQ(ExtensionMethods::Random(static_cast<const int*>(nullptr), 0, g), 0);
@@ -90,7 +90,7 @@ TEST(ColorAlongList, RoundsHalfToEvenWithTheRatioClamped) {
 }
 
 TEST(ColorAlongList, AnEmptyListIsReported) {
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     EXPECT_EQ(QRVXUtils::GetColorAlongList({}, 0.5f), engine::Color::White());
     EXPECT_EQ(capture.Reports().size(), 1u);
 }

@@ -143,7 +143,7 @@ TEST_F(StateMachineTest, AMoveToNoStateIsRefusedAndReported) {
     Create();
     machine->ChangeState(a);
     Journal().clear();
-    Quorvix::Debug::ScopedCapture capture;
+    Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
     EXPECT_FALSE(machine->ChangeState(nullptr));
     EXPECT_EQ(capture.Messages(Quorvix::Debug::Severity::Assert),
               (std::vector<std::string>{"Can't transition to a null state."}));
@@ -175,7 +175,7 @@ TEST_F(StateMachineTest, StartStateIsEnteredOnTheFirstFrame) {
 
 TEST(StateMachineEmpty, AMachineWithoutStatesIsReported) {
     engine::World world;
-    Quorvix::Debug::ScopedCapture capture;
+    Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
     world.CreateObject("Empty")->AddComponent<StateMachine>();
     EXPECT_EQ(capture.Messages(Quorvix::Debug::Severity::Assert),
               (std::vector<std::string>{"A state machine needs at least one state."}));

@@ -38,9 +38,10 @@ engine::Transform& Pivot(RunnerScene& s) {
 }
 
 float TiltOfPivot(RunnerScene& s) {
-    // The pivot turns about the runner's forward (+z here); its right vector shows the tilt.
+    // The pivot turns about the runner's forward (+z here); its right vector shows the tilt, which
+    // is positive when the runner leans right (its right side lower).
     engine::Vec3 right = Pivot(s).right();
-    return glm::degrees(std::atan2(right.y, right.x));
+    return glm::degrees(std::atan2(-right.y, right.x));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "framework/control/main_controllers.h"
 #include "framework/core/game_instance.h"
 #include "framework/debug/debug.h"
+#include "framework/state/game_state.h"
 #include "framework/state/state_machine.h"
 #include "game/character/runner_character.h"
 #include "game/controllers/runner_player_controller.h"
@@ -40,9 +41,12 @@ struct ControllerScene {
         if (runner) controller->controlledCharacter.Reset(runner);
         auto* flowObject = world.CreateObject("Gameflow");
         flowObject->SetActive(false);
+        auto* start = world.CreateObject("Start", &flowObject->transform())
+                          ->AddComponent<Quorvix::Framework::StartGameStateBase>();
         flowObject->AddComponent<Quorvix::Framework::StateMachine>();
         flow = flowObject->AddComponent<MainGameflowManager>();
         flow->playerController.Reset(controller);
+        flow->startState.Reset(start);
         flowObject->SetActive(true);
         input = world.Get<engine::Input>();
     }

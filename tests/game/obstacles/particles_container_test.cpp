@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/spline/spline_path.h"
+#include "framework/debug/debug.h"
 #include "game/flow/runner_scene_fixture.h"
 #include "game/level/runner_level.h"
 #include "game/particles/particles_container.h"
@@ -29,7 +30,10 @@ TEST(ParticlesContainer, FiresItsLaunchersOnceWhenTheProgressionReachesOne) {
     auto* progression = s.Level()->Progression();
     progression->SetValue(0.999f);
     EXPECT_FALSE(particles->IsPlaying()) << "not before the finish";
-    progression->SetValue(1.2f);  // reported, stored as 1
+    {
+        Quorvix::Debug::ScopedCapture outOfRange(Quorvix::Debug::Assertions::Expected);
+        progression->SetValue(1.2f);  // reported, stored as 1
+    }
     EXPECT_TRUE(particles->IsPlaying());
 
     particles->Stop(engine::ParticleStopBehavior::StopEmittingAndClear);

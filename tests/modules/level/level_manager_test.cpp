@@ -122,7 +122,7 @@ TEST_F(LevelManagerTest, NextLevelWalksTheListAndStopsAfterTheLast) {
 TEST_F(LevelManagerTest, ABadLevelIndexIsReported) {
     levels->levelPrefabs = {LevelTemplate(5)};
     levels->LoadLevel(0);
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     EXPECT_EQ(levels->GetNextLevel(levels->CurrentLevel()), nullptr);
     EXPECT_EQ(capture.Messages(Debug::Severity::Assert),
               (std::vector<std::string>{"Bad level index, refresh the level indices."}));
@@ -158,7 +158,7 @@ TEST_F(LevelManagerTest, ProgressionIsClampedReportedAndAlwaysRaised) {
     ASSERT_NE(progression, nullptr);
     std::vector<float> heard;
     progression->onProgressionChanged.Add([&](float v) { heard.push_back(v); });
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     progression->SetValue(1.2f);
     progression->SetValue(0.5f);
     progression->SetValue(0.5f);

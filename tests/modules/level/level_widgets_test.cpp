@@ -169,7 +169,7 @@ TEST_F(LevelWidgetsTest, ALevelLoadResetsTheMarkersAndTheCounter) {
 TEST_F(LevelWidgetsTest, ALevelWithoutRankingIsReportedAndScoresStillMoveTheSlider) {
     auto* bar = MakeRankingBar(3);
     levels->LoadLevel(0);
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     levels->LoadLevel(2);
     ASSERT_EQ(capture.Messages(Debug::Severity::Assert),
               std::vector<std::string>{"Missing LevelRanking component on level Level2 (Level)"});
@@ -183,7 +183,7 @@ TEST_F(LevelWidgetsTest, ALevelWithoutRankingIsReportedAndScoresStillMoveTheSlid
 
 TEST_F(LevelWidgetsTest, AMarkerPositionIsUnclampedAndARatioOutsideIsReported) {
     auto* bar = MakeRankingBar(1);
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     Marker(bar, 0)->SetPositionAtRatio(0.25f);
     EXPECT_FLOAT_EQ(MarkerX(bar, 0), -95);
     EXPECT_TRUE(capture.Reports().empty());
@@ -240,7 +240,7 @@ TEST_F(LevelWidgetsTest, AProgressionBarMadeAfterTheLoadBindsOnItsNextFrame) {
 TEST_F(LevelWidgetsTest, ALevelWithoutProgressionIsReported) {
     auto* slider = world.CreateObject("Progress")->AddComponent<engine::Slider>();
     slider->gameObject().AddComponent<LevelProgressionBarUI>();
-    Debug::ScopedCapture capture;
+    Debug::ScopedCapture capture(Debug::Assertions::Expected);
     levels->LoadLevel(2);
     Frames(2);
     const auto asserts = capture.Messages(Debug::Severity::Assert);

@@ -8,9 +8,11 @@ namespace modules_testing {
 PlainGameflowManager* SceneFixture::StartGameflow() {
     auto* go = world.CreateObject("Gameflow");
     go->SetActive(false);
-    world.CreateObject("Start", &go->transform())->AddComponent<Quorvix::Framework::StartGameStateBase>();
+    auto* start =
+        world.CreateObject("Start", &go->transform())->AddComponent<Quorvix::Framework::StartGameStateBase>();
     auto* gm = go->AddComponent<PlainGameflowManager>();
     gm->managers = managers;
+    gm->startState.Reset(start);
     go->AddComponent<Quorvix::Framework::StateMachine>();
     go->SetActive(true);
     return gm;

@@ -1,0 +1,112 @@
+#include "e2e/headless_game.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path Scratch(const std::string& name) {
+    fs::path dir = fs::path(::testing::TempDir()) / "br_game" / name;
+    fs::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+GameRun Play(const std::string& name, const json& events, int frames, const std::string& extraArguments) {
+    fs::path dir = Scratch(name);
+    fs::path input = dir / "input.json";
+    fs::path trace = dir / "trace.jsonl";
+    std::ofstream(input) << json{{"events", events}}.dump();
+    int last = 0;
+    for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
+    if (frames < 0) frames = last + kTailFrames;
+    std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
+                          trace.string() + "' --frames " + std::to_string(frames) + " " + extraArguments +
+                          " 2>'" + (dir / "stderr.txt").string() + "'";
+    GameRun run;
+    int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) run.trace.push_back(json::parse(line));
+    return run;
+}
+
+json Press(int frame, int x, int y) {
+    return json::array(
+        {{{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}}, {{"frame", frame + 1}, {"type", "up"}}});
+}
+
+void Append(json& events, const json& more) {
+    for (const json& e : more) events.push_back(e);
+}
+
+std::vector<std::string> StatesEntered(const GameRun& run) {
+    std::vector<std::string> states;
+    for (const json& l : run.trace)
+        if (l.at("event") == "state_enter") states.push_back(l.at("state"));
+    return states;
+}
+
+std::vector<int> LevelsLoaded(const GameRun& run) {
+    std::vector<int> indices;
+    for (const json& l : run.trace)
+        if (l.at("event") == "level_loaded") indices.push_back(l.at("index"));
+    return indices;
+}
+
+std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from, const std::string& state) {
+    for (const json& l : run.trace) {
+        if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
+        if (!state.empty() && l.value("state", "") != state) continue;
+        return l.at("frame").get<int>();
+    }
+    return std::nullopt;
+}
+
+std::optional<json> FirstLine(const GameRun& run, const std::string& event, int from) {
+    for (const json& l : run.trace)
+        if (l.at("event") == event && l.at("frame").get<int>() >= from) return l;
+    return std::nullopt;
+}
+
+std::vector<json> Lines(const GameRun& run, const std::string& event, int from, int to) {
+    std::vector<json> lines;
+    for (const json& l : run.trace) {
+        const int frame = l.at("frame");
+        if (l.at("event") == event && frame >= from && frame < to) lines.push_back(l);
+    }
+    return lines;
+}
+
+json DragAgainstTheTilt(const json& ropeEnter, int frames) {
+    const int enter = ropeEnter.at("frame");
+    const double pullPerFrame = ropeEnter.at("pull").get<double>() / 60.0;
+    const double push = ropeEnter.at("push").get<double>();
+    json events = json::array();
+    int x = 40;
+    events.push_back({{"frame", enter + 1}, {"type", "down"}, {"x", x}, {"y", kScreenMiddleY}});
+    double tilt = pullPerFrame;  // the physics step of the press's frame
+    for (int f = enter + 2; f < enter + frames; ++f) {
+        tilt += pullPerFrame;
+        if (tilt > 0) {
+            x += 2;
+            events.push_back({{"frame", f}, {"type", "move"}, {"x", x}, {"y", kScreenMiddleY}});
+            tilt -= push;
+        } else {
+            tilt += push;
+        }
+    }
+    events.push_back({{"frame", enter + frames}, {"type", "up"}});
+    return events;
+}
+
+}  // namespace e2e
