@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/autoplay/autoplay_driver.h"
 #include "engine/core/world.h"
@@ -69,6 +70,8 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     if (!options.levels.empty()) {
         if (!fs::is_directory(options.levels)) return "--levels: '" + options.levels + "' is not a folder";
         world.assets().AddRoot(options.levels);
+        // Level templates may also sit directly in the folder rather than in its levels/ folder.
+        world.assets().AddMount("levels", options.levels);
     }
     if (!options.scene.empty())
         world.assets().AddRoot(fs::path(options.scene).parent_path().empty()
@@ -98,6 +101,9 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
             return "--data-dir: '" + options.dataDir + "' is not a folder";
         sub.dataDir = options.dataDir;
     }
+    // A headless run reads and writes saved data only in the folder it is given, so that its
+    // outcome depends on its input alone and tests never touch the player's own progress.
+    sub.preferencesInMemory = options.headless && options.dataDir.empty();
     engine::InstallStandardSubsystems(world, sub);
     return {};
 }
@@ -188,15 +194,38 @@ int RunValidate(const Options& options) {
         return 2;
     }
     int problems = 0;
-    for (const std::string& file : options.validateFiles) {
-        auto dir = fs::path(file).parent_path();
-        world.assets().AddRoot(dir.empty() ? fs::path(".") : dir);
-        for (const std::string& p : engine::ValidateFile(world, file)) {
+    size_t checked = 0;
+    std::set<fs::path> seen;
+    auto check = [&](const fs::path& file) {
+        std::error_code ec;
+        fs::path key = fs::weakly_canonical(file, ec);
+        if (!seen.insert(ec ? file : key).second) return;
+        ++checked;
+        for (const std::string& p : engine::ValidateFile(world, file.string())) {
             std::printf("%s\n", p.c_str());
             ++problems;
         }
+    };
+    for (const std::string& file : options.validateFiles) {
+        auto dir = fs::path(file).parent_path();
+        world.assets().AddRoot(dir.empty() ? fs::path(".") : dir);
+        check(file);
     }
-    if (problems == 0) std::printf("%zu file(s) checked, no problems\n", options.validateFiles.size());
+    // The templates the files use (levels, pickups, plots ...) are checked too, each once, and
+    // the templates those use in turn.
+    for (size_t done = 0;;) {
+        std::vector<std::string> used = world.assets().LoadedTemplatePaths();
+        if (used.size() == done) break;
+        done = used.size();
+        for (const std::string& relative : used) {
+            try {
+                check(world.assets().Resolve(relative));
+            } catch (const std::exception&) {
+                // A template that cannot be resolved was already reported by the file using it.
+            }
+        }
+    }
+    if (problems == 0) std::printf("%zu file(s) checked, no problems\n", checked);
     return problems == 0 ? 0 : 1;
 }
 

@@ -45,6 +45,10 @@ class LevelManager : public Framework::Manager {
         return engine::Cast<T>(currentLevel.get());
     }
 
+    // The edit-time check of the level list: every entry set, each template's root a Level whose
+    // levelIndex is its place in the list, with a LevelProgression and a LevelRanking beside it.
+    void Validate(engine::ValidationReport& report) const override;
+
     // The level order: entry i is the template whose levelIndex is i.
     std::vector<engine::TemplateRef> levelPrefabs;
 
