@@ -14,7 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Scratch(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / "br_game" / name;
+    // Tests run in parallel processes and several share run names (a fixture's set-up runs in
+    // each of its tests): each test gets its own folder.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::path(::testing::TempDir()) / "br_game" /
+                   (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) / name;
     fs::create_directories(dir);
     return dir;
 }
