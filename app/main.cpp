@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "app/runs.h"
+#include "app/verify_levels.h"
 #include "engine/core/log.h"
 #include "engine/core/log_file.h"
 #include "engine/prefs/data_folder.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     if (options.dev) Quorvix::Debug::SetDevelopmentOutput(true);
     auto log = OpenLog(options);
     if (options.validate) return app::RunValidate(options);
+    if (options.verifyLevels) return app::RunVerifyLevels(options);
     if (options.headless) return app::RunHeadless(options);
     return app::RunWindowed(options);
 }

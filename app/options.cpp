@@ -83,6 +83,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
         ->check(SecondsBetween(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
+    cli.add_flag("--autoplay", o.autoplay, "The built-in bot plays, in the window or headless");
+    cli.add_option("--record", o.record, "Window: write the session's input to FILE as an input script");
     cli.add_flag("--test-ads", o.testAds, "Register a development ad provider that draws test ads");
     cli.add_flag("--test-consent", o.testConsent,
                  "Register a development consent provider that asks in a dialog");
@@ -95,6 +97,11 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
                    "Log file (default: balance-runner.log in $XDG_STATE_HOME/balance-runner)");
     auto* validate = cli.add_subcommand("validate", "Check scene, template, level and asset files");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
+    // Options such as --levels or --assets may also follow the command word.
+    validate->fallthrough();
+    auto* verify = cli.add_subcommand(
+        "verify-levels", "Play every shipped level headless with the bot and with no input; report a table");
+    verify->fallthrough();
 
     try {
         cli.parse(argc, argv);
@@ -110,6 +117,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     }
     o.seedGiven = seed->count() > 0;
     o.validate = validate->parsed();
+    o.verifyLevels = verify->parsed();
     if (!screen.empty()) {
         int w = 0, h = 0;
         char extra = 0;

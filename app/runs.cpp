@@ -9,7 +9,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 
+#include "app/autoplay/autoplay_driver.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
@@ -25,6 +27,9 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
+// Longest headless bot run without --frames: far past any level's length.
+constexpr long kAutoplayFrameLimit = 60L * 60 * 10;
+
 fs::path ExecutableFolder() {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
@@ -91,6 +96,8 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     if (!options.levels.empty()) {
         if (!fs::is_directory(options.levels)) return "--levels: '" + options.levels + "' is not a folder";
         world.assets().AddRoot(options.levels);
+        // Level templates may also sit directly in the folder rather than in its levels/ folder.
+        world.assets().AddMount("levels", options.levels);
     }
     if (!options.scene.empty())
         world.assets().AddRoot(fs::path(options.scene).parent_path().empty()
@@ -105,6 +112,13 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     world.SetBuildScenes(scenes);
     world.random().Seed(options.seed);
     world.time().fixedDeltaTime = 1.0f / 60.0f;
+    // The bot is installed first so that what it decides before a frame is that frame's input.
+    if (options.autoplay) {
+        AutoplaySettings bot;
+        // A headless run without a frame count plays one run; otherwise the bot goes on.
+        bot.pressPanelButtons = !options.headless || options.frames >= 0;
+        world.AddSubsystem<AutoplayDriver>(world, bot);
+    }
     engine::SubsystemOptions sub;
     sub.screenWidth = options.screenWidth;
     sub.screenHeight = options.screenHeight;
@@ -114,6 +128,9 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
             return "--data-dir: '" + options.dataDir + "' is not a folder";
         sub.dataDir = options.dataDir;
     }
+    // A headless run reads and writes saved data only in the folder it is given, so that its
+    // outcome depends on its input alone and tests never touch the player's own progress.
+    sub.preferencesInMemory = options.headless && options.dataDir.empty();
     engine::InstallStandardSubsystems(world, sub);
     return {};
 }
@@ -190,9 +207,16 @@ int RunHeadless(const Options& options) {
     // Without --frames a scripted run ends a little after its last event (or at its "quit").
     long frames = options.frames >= 0 ? options.frames
                   : script            ? static_cast<long>(script->RunLength())
+                  : options.autoplay  ? kAutoplayFrameLimit
                                       : 600;
+    // A bot given no frame count stops a little after its first run ends.
+    const AutoplayDriver* bot =
+        options.autoplay && options.frames < 0 ? world->Get<AutoplayDriver>() : nullptr;
+    long tail = -1;
     if (screenshot) frames = std::max(frames, options.atFrame);
-    for (long i = 0; i < frames && !world->QuitRequested(); ++i) {
+    for (long i = 0; i < frames && !world->QuitRequested() && tail != 0; ++i) {
+        if (bot && tail < 0 && bot->bot().endedRuns() > 0) tail = engine::InputScript::kFramesAfterLastEvent;
+        if (tail > 0) --tail;
         if (screenshot) screenshot->BeforeFrame(*world);
         world->RunFrame(static_cast<float>(options.frameTime));
         if (std::string error; screenshot && !screenshot->AfterFrame(*world, error)) {
@@ -224,15 +248,38 @@ int RunValidate(const Options& options) {
         return 2;
     }
     int problems = 0;
-    for (const std::string& file : options.validateFiles) {
-        auto dir = fs::path(file).parent_path();
-        world.assets().AddRoot(dir.empty() ? fs::path(".") : dir);
-        for (const std::string& p : engine::ValidateFile(world, file)) {
+    size_t checked = 0;
+    std::set<fs::path> seen;
+    auto check = [&](const fs::path& file) {
+        std::error_code ec;
+        fs::path key = fs::weakly_canonical(file, ec);
+        if (!seen.insert(ec ? file : key).second) return;
+        ++checked;
+        for (const std::string& p : engine::ValidateFile(world, file.string())) {
             std::printf("%s\n", engine::EscapeForMessage(p, 4000).c_str());
             ++problems;
         }
+    };
+    for (const std::string& file : options.validateFiles) {
+        auto dir = fs::path(file).parent_path();
+        world.assets().AddRoot(dir.empty() ? fs::path(".") : dir);
+        check(file);
     }
-    if (problems == 0) std::printf("%zu file(s) checked, no problems\n", options.validateFiles.size());
+    // The templates the files use (levels, pickups, plots ...) are checked too, each once, and
+    // the templates those use in turn.
+    for (size_t done = 0;;) {
+        std::vector<std::string> used = world.assets().LoadedTemplatePaths();
+        if (used.size() == done) break;
+        done = used.size();
+        for (const std::string& relative : used) {
+            try {
+                check(world.assets().Resolve(relative));
+            } catch (const std::exception&) {
+                // A template that cannot be resolved was already reported by the file using it.
+            }
+        }
+    }
+    if (problems == 0) std::printf("%zu file(s) checked, no problems\n", checked);
     return problems == 0 ? 0 : 1;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/data/asset_library.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "engine/data/asset.h"
@@ -40,6 +41,19 @@ void AssetLibrary::AddRoot(const fs::path& folder) {
     roots_.push_back(ec ? folder : canonical);
 }
 
+std::vector<std::string> AssetLibrary::LoadedTemplatePaths() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, tmpl] : templates_) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+void AssetLibrary::AddMount(const std::string& name, const fs::path& folder) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(folder, ec);
+    mounts_.emplace_back(name, ec ? folder : canonical);
+}
+
 fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
     if (relativePath.empty()) throw DataError("an empty path");
     if (relativePath.find('\0') != std::string::npos) throw DataError("a path with a NUL character");
@@ -50,8 +64,12 @@ fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
     fs::path normal = p.lexically_normal();
     if (!normal.empty() && *normal.begin() == "..")
         throw DataError("the path '" + EscapeForMessage(relativePath, 120) + "' leaves the assets folder");
-    for (const fs::path& root : roots_) {
-        fs::path candidate = root / normal;
+    std::vector<std::pair<fs::path, fs::path>> candidates;  // (root, file)
+    for (const auto& [name, folder] : mounts_)
+        if (!normal.empty() && *normal.begin() == name)
+            candidates.emplace_back(folder, folder / normal.lexically_relative(name));
+    for (const fs::path& root : roots_) candidates.emplace_back(root, root / normal);
+    for (const auto& [root, candidate] : candidates) {
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
         // A link inside the folder must not lead out of it either.

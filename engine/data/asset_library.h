@@ -24,7 +24,13 @@ class AssetLibrary {
 public:
     // Folders searched in the order added.
     void AddRoot(const std::filesystem::path& folder);
-    void ClearRoots() { roots_.clear(); }
+    // A folder that stands for the folder `name` of the assets: "name/x.json" is looked for as
+    // folder/x.json first, before the roots. Paths below it are refused as below a root.
+    void AddMount(const std::string& name, const std::filesystem::path& folder);
+    void ClearRoots() {
+        roots_.clear();
+        mounts_.clear();
+    }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
     // The file for a relative data path; throws DataError when it is unsafe or missing.
@@ -33,11 +39,14 @@ public:
     // Parsed once per path; throws DataError for a missing or malformed file.
     TemplateRef LoadTemplate(const std::string& relativePath);
     std::shared_ptr<Asset> LoadAsset(const std::string& relativePath);
+    // The relative paths of the templates read so far (sorted).
+    std::vector<std::string> LoadedTemplatePaths() const;
     // Forgets every cached template and asset (the next load reads the files again).
     void ClearCaches();
 
 private:
     std::vector<std::filesystem::path> roots_;
+    std::vector<std::pair<std::string, std::filesystem::path>> mounts_;
     std::unordered_map<std::string, TemplateRef> templates_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_set<std::string> loading_;  // assets being read, to refuse cycles

@@ -17,8 +17,9 @@ void InstallStandardSubsystems(World& world, const SubsystemOptions& options) {
     // Presses on interactable widgets are the UI's; it reads the pointer right after Input.
     world.AddSubsystem<UiInput>(world).UseInput(input);
     world.AddSubsystem<PhysicsWorld>();
-    world.AddSubsystem<Preferences>(options.dataDir.empty() ? DefaultDataFolder()
-                                                            : std::filesystem::path(options.dataDir));
+    world.AddSubsystem<Preferences>(options.preferencesInMemory ? std::filesystem::path()
+                                    : options.dataDir.empty()   ? DefaultDataFolder()
+                                                                : std::filesystem::path(options.dataDir));
     world.AddSubsystem<TweenSystem>(world);
     // Screen size and what is on screen, without GL; the GL renderer is added only by windowed
     // runs and screenshots (engine/render/gl/install_renderer.h).

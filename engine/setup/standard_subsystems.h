@@ -13,6 +13,8 @@ struct SubsystemOptions {
     int screenHeight = 960;
     // Folder of the preferences store; empty for the user's data folder (see engine/prefs/data_folder.h).
     std::string dataDir;
+    // Keeps the preferences in memory only (nothing read or written), whatever dataDir says.
+    bool preferencesInMemory = false;
 };
 
 void InstallStandardSubsystems(World& world, const SubsystemOptions& options = {});

@@ -11,6 +11,9 @@ namespace Quorvix::Framework {
 class UI_Color : public UIAnimation {
     ENGINE_OBJECT(UI_Color, UIAnimation)
 
+    // The edit-time check: every reference it animates must be set.
+    void Validate(engine::ValidationReport& report) const override;
+
     UIAnimation* PlayAnimation() override;
     // Sets the graphic's colour to initialColor.
     void ResetState() override;

@@ -18,6 +18,9 @@ namespace Quorvix::Framework {
 class UI_MoveAlongPath : public UIAnimation {
     ENGINE_OBJECT(UI_MoveAlongPath, UIAnimation)
 
+    // The edit-time check: every reference it animates must be set.
+    void Validate(engine::ValidationReport& report) const override;
+
     // Null, starting nothing, when the component is disabled.
     UIAnimation* PlayAnimation() override;
     // Places toAnimate on the first path point.

@@ -14,6 +14,9 @@ namespace Quorvix::Framework {
 class UI_MoveBump : public UIAnimation {
     ENGINE_OBJECT(UI_MoveBump, UIAnimation)
 
+    // The edit-time check: every reference it animates must be set.
+    void Validate(engine::ValidationReport& report) const override;
+
     UIAnimation* PlayAnimation() override;
     // Places rect1 and its own object at the world position of rectFromOrigin.
     void ResetState() override;

@@ -10,6 +10,9 @@ namespace Quorvix::Framework {
 class UI_MoveFromTo : public UIAnimation {
     ENGINE_OBJECT(UI_MoveFromTo, UIAnimation)
 
+    // The edit-time check: every reference it animates must be set.
+    void Validate(engine::ValidationReport& report) const override;
+
     UIAnimation* PlayAnimation() override;
     // Sets its world position to that of rectFrom.
     void ResetState() override;

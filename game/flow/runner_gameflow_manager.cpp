@@ -51,8 +51,10 @@ void RunnerGameflowManager::OnFirstFrame() {
         manager->onNewLevelLoaded.Add(this, &RunnerGameflowManager::OnNewLevelLoaded);
         manager->onLevelUnloaded.Add(this, &RunnerGameflowManager::OnLevelUnloaded);
         manager->onLevelReloaded.Add(this, &RunnerGameflowManager::OnLevelReloaded);
-        // The first template is loaded at every scene start: no level number is kept between runs.
-        manager->LoadLevel(0);
+        // The first template is loaded at every scene start, unless a component of the scene
+        // asked for another one before this frame.
+        const int32_t first = firstLevelIndex;
+        if (first == 0 || !manager->LoadLevel(first)) manager->LoadLevel(0);
     } else {
         Debug::LogError("No LevelManager is listed in the gameflow manager: no level is loaded.", this);
     }

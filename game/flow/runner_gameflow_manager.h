@@ -27,6 +27,11 @@ class RunnerGameflowManager : public Quorvix::Framework::GameflowManager {
     // The last spline is finished: the win phase follows the end of the win animation.
     void Win();
 
+    // The level the first frame loads instead of the first of the list; for a game component
+    // that remembers progress, or a tool, to call before that frame. An index outside the list
+    // loads the first level.
+    void StartAtLevel(int32_t levelIndex) { firstLevelIndex = levelIndex; }
+
     RunnerLevel* CurrentLevel() const;
     float CompletedSplinesLength() const { return completedSplinesLength; }
     float CurrentLevelLength() const { return currentLevelLength; }
@@ -51,6 +56,7 @@ private:
     // World units of all the level's track splines; 1 until a level arrives.
     float currentLevelLength = 1;
     int32_t currentSplineIndex = 0;
+    int32_t firstLevelIndex = 0;
     // The frame of the last progression trace line (one per frame at most).
     int64_t progressionTraceFrame = -1;
 };

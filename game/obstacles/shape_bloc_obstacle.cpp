@@ -21,6 +21,11 @@ ENGINE_DEFINE_TYPE(ShapeBlocObstacle, "ShapeBlocObstacle") {
         .Field("onFirstHitEvent", &ShapeBlocObstacle::onFirstHitEvent);
 }
 
+void ShapeBlocObstacle::Validate(engine::ValidationReport& report) const {
+    if (!gameObject().GetComponentInParent<ShapeObstacle>(true))
+        report.Problem(*this, "a block must be inside a ShapeObstacle (on it or below it)");
+}
+
 void ShapeBlocObstacle::OnFirstFrame() {
     auto* obstacle = gameObject().GetComponentInParent<ShapeObstacle>(true);
     if (!obstacle) {

@@ -23,6 +23,9 @@ class ShapeBlocObstacle : public engine::Component {
     void OnHit();
     bool HasBeenHit() const { return hasBeenHit; }
 
+    // The edit-time check: a block belongs under a ShapeObstacle, which gives it its score.
+    void Validate(engine::ValidationReport& report) const override;
+
     // The block's pieces; kinematic until hit.
     std::vector<engine::Ref<engine::RigidBody>> rigidbodies;
     // The score labels on the block.

@@ -1,4 +1,6 @@
 #include "modules/level/level_manager.h"
+#include "modules/level/level_progression.h"
+#include "modules/level/level_ranking.h"
 
 #include <string>
 
@@ -14,6 +16,51 @@ namespace Quorvix::Modules {
 
 ENGINE_DEFINE_TYPE(LevelManager, "LevelManager") {
     type.Field("levelPrefabs", &LevelManager::levelPrefabs);
+}
+
+namespace {
+// The root component of `type` (a registered type name or a subclass of it) in a template's root.
+const engine::Json* RootComponent(const engine::Template& level, const engine::TypeInfo& type) {
+    const engine::Json& root = level.root();
+    auto components = root.find("components");
+    if (components == root.end() || !components->is_array()) return nullptr;
+    for (const engine::Json& c : *components) {
+        auto name = c.find("type");
+        if (name == c.end() || !name->is_string()) continue;
+        const engine::TypeInfo* found = engine::TypeRegistry::Instance().Find(name->get<std::string>());
+        if (found && found->Is(type)) return &c;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void LevelManager::Validate(engine::ValidationReport& report) const {
+    if (levelPrefabs.empty()) report.Problem(*this, "levelPrefabs lists no level");
+    for (size_t i = 0; i < levelPrefabs.size(); ++i) {
+        const std::string entry = "levelPrefabs[" + std::to_string(i) + "]";
+        const engine::TemplateRef& level = levelPrefabs[i];
+        if (!level) {
+            report.Problem(*this, entry + " is empty");
+            continue;
+        }
+        const std::string where = entry + " (" + level->path() + ")";
+        const engine::Json* root = RootComponent(*level, Level::StaticType());
+        if (!root) {
+            report.Problem(*this, where + ": its root has no Level component");
+            continue;
+        }
+        auto index = root->find("levelIndex");
+        const bool indexIsNumber = index != root->end() && index->is_number_integer();
+        const long long stored = indexIsNumber ? index->get<long long>() : (index == root->end() ? 0 : -1);
+        if (stored != static_cast<long long>(i))
+            report.Problem(*this, where + ": levelIndex is " +
+                                      (index == root->end() ? std::string("not set (0)") : index->dump()) +
+                                      ", its place in the list is " + std::to_string(i));
+        if (!RootComponent(*level, LevelProgression::StaticType()))
+            report.Problem(*this, where + ": its root has no LevelProgression");
+        if (!RootComponent(*level, LevelRanking::StaticType()))
+            report.Problem(*this, where + ": its root has no LevelRanking");
+    }
 }
 
 Level* LevelManager::LoadLevel(const engine::TemplateRef& levelPrefab, const engine::Vec3& position,

@@ -1,0 +1,159 @@
+#include "app/verify_levels.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "app/autoplay/autoplay_driver.h"
+#include "app/autoplay/track_view.h"
+#include "app/runs.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "game/flow/runner_gameflow_manager.h"
+#include "modules/level/level_manager.h"
+#include "modules/level/level_ranking.h"
+#include "modules/scoring/score_manager.h"
+
+namespace app {
+
+namespace {
+
+// Longest a level may take: ten minutes of game time.
+constexpr long kFrameLimit = 60L * 60 * 10;
+
+template <class T>
+T* FindInScene(engine::World& world) {
+    for (engine::Scene* scene : world.loadedScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            if (auto* found = root->GetComponentInChildren<T>(true)) return found;
+    return nullptr;
+}
+
+// The game scene: --scene when given, else the build list's scene named "game", else its first.
+std::string GameScenePath(const engine::World& world) {
+    const auto& scenes = world.buildScenes();
+    if (scenes.empty()) return {};
+    int index = world.BuildIndexOf("game");
+    return scenes[static_cast<size_t>(index >= 0 ? index : 0)];
+}
+
+// A world with the game scene loaded and nothing run yet; null with `error` set.
+std::unique_ptr<engine::World> LoadGame(const Options& options, std::string& error) {
+    auto world = std::make_unique<engine::World>();
+    if (error = PrepareWorld(*world, options); !error.empty()) return nullptr;
+    std::string scene = options.scene.empty() ? GameScenePath(*world) : world->buildScenes().front();
+    if (scene.empty()) {
+        error = "no game scene in the build list";
+        return nullptr;
+    }
+    if (error = world->LoadSceneFileNow(scene); !error.empty()) return nullptr;
+    return world;
+}
+
+}  // namespace
+
+int CountLevels(const Options& options, std::string& error) {
+    auto world = LoadGame(options, error);
+    if (!world) return -1;
+    auto* levels = FindInScene<Quorvix::Modules::LevelManager>(*world);
+    if (!levels) {
+        error = "the game scene has no LevelManager";
+        return -1;
+    }
+    return static_cast<int>(levels->LevelPrefabs().size());
+}
+
+void PlayLevelHeadless(const Options& base, int index, bool bot, LevelOutcome& outcome) {
+    Options options = base;
+    options.headless = true;
+    options.autoplay = bot;
+    options.frames = -1;  // the bot plays one run and does not press on
+    options.trace.clear();
+    std::string error;
+    auto world = LoadGame(options, error);
+    if (!world) {
+        outcome.error = error;
+        return;
+    }
+    auto* flow = FindInScene<RunnerGameflowManager>(*world);
+    auto* input = world->Get<engine::Input>();
+    if (!flow || !input) {
+        outcome.error = "the game scene has no runner gameflow manager";
+        return;
+    }
+    flow->StartAtLevel(index);
+    if (!bot) {
+        // One press in the middle of the screen starts the run; then nothing.
+        const double x = input->screenWidth() / 2.0, y = input->screenHeight() * 0.3;
+        engine::Json press = {
+            {"events",
+             {{{"frame", 5}, {"type", "down"}, {"x", x}, {"y", y}}, {{"frame", 6}, {"type", "up"}}}}};
+        std::string problem;
+        if (auto script = engine::InputScript::Parse(press, problem)) input->SetScript(*script);
+    }
+    const float frameTime = static_cast<float>(options.frameTime);
+    GamePhase phase = GamePhase::None;
+    long frame = 0;
+    for (; frame < kFrameLimit && !world->QuitRequested(); ++frame) {
+        world->RunFrame(frameTime);
+        phase = ReadTrackView(*world, 0).phase;
+        if (phase == GamePhase::Win || phase == GamePhase::Lose) break;
+    }
+    auto* levels = FindInScene<Quorvix::Modules::LevelManager>(*world);
+    auto* level = levels ? levels->CurrentLevel() : nullptr;
+    if (!level || level->LevelIndex() != index) {
+        outcome.error = "level " + std::to_string(index) + " did not load";
+        return;
+    }
+    const bool won = phase == GamePhase::Win;
+    outcome.index = index;
+    outcome.length = flow->CurrentLevelLength();
+    if (!bot) {
+        outcome.idleWon = won;
+        return;
+    }
+    outcome.botWon = won;
+    outcome.botFrames = frame;
+    auto* score = FindInScene<Quorvix::Modules::ScoreManager>(*world);
+    outcome.botScore = score ? score->CurrentScore() : 0;
+    if (auto* ranking = level->Ranking()) {
+        outcome.starCount = static_cast<int>(ranking->RankingValues().size());
+        outcome.stars = won ? ranking->GetRankIndexFromScore(outcome.botScore) : 0;
+    }
+}
+
+int RunVerifyLevels(const Options& options) {
+    std::string error;
+    const int count = CountLevels(options, error);
+    if (count < 0) {
+        std::fprintf(stderr, "balance-runner: error: %s\n", error.c_str());
+        return 2;
+    }
+    std::printf("%-6s %8s %6s %8s %6s %8s %11s\n", "level", "length", "bot", "score", "stars", "seconds",
+                "do-nothing");
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        LevelOutcome outcome;
+        PlayLevelHeadless(options, i, true, outcome);
+        if (outcome.error.empty()) PlayLevelHeadless(options, i, false, outcome);
+        if (!outcome.error.empty()) {
+            std::printf("%-6d %s\n", i + 1, ("error: " + outcome.error).c_str());
+            ++failures;
+            continue;
+        }
+        const bool mustLose = i > 0;
+        const bool ok = outcome.botWon && (!mustLose || !outcome.idleWon);
+        failures += ok ? 0 : 1;
+        std::printf(
+            "%-6d %8.1f %6s %8.0f %3d/%-2d %8.1f %11s%s\n", i + 1, outcome.length,
+            outcome.botWon ? "won" : "lost", outcome.botScore, outcome.stars, outcome.starCount,
+            outcome.botFrames * options.frameTime, outcome.idleWon ? "won" : "lost",
+            ok ? "" : (outcome.botWon ? "  <- can be won without playing" : "  <- the bot cannot win it"));
+    }
+    std::printf("%d level(s), %d problem(s)\n", count, failures);
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace app
