@@ -18,6 +18,8 @@
 #include "engine/data/json_text.h"
 #include "engine/data/loader.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/prefs/atomic_file.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/setup/platform_versions.h"
 #include "engine/setup/standard_subsystems.h"
@@ -132,6 +134,8 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     // outcome depends on its input alone and tests never touch the player's own progress.
     sub.preferencesInMemory = options.headless && options.dataDir.empty();
     engine::InstallStandardSubsystems(world, sub);
+    if (!options.record.empty())
+        if (auto* input = world.Get<engine::Input>()) input->StartRecording();
     return {};
 }
 
@@ -157,6 +161,16 @@ std::string CloseTrace(const Options& options, std::ofstream& file) {
     bool written = static_cast<bool>(file);
     file.close();
     if (!written || !file) return "--trace: writing '" + options.trace + "' failed (the trace is incomplete)";
+    return {};
+}
+
+std::string WriteRecording(const Options& options, engine::World& world) {
+    auto* input = world.Get<engine::Input>();
+    if (options.record.empty() || !input) return {};
+    input->RecordQuit();
+    const std::string text = engine::InputScript::ToJson(input->recorded()).dump(1) + "\n";
+    if (std::string error = engine::WriteFileAtomically(options.record, text); !error.empty())
+        return "--record: cannot write '" + options.record + "': " + error;
     return {};
 }
 
@@ -226,6 +240,10 @@ int RunHeadless(const Options& options) {
     }
     if (screenshot && !screenshot->written()) {
         Fail("--screenshot: the run stopped before frame " + std::to_string(options.atFrame));
+        return 2;
+    }
+    if (std::string error = WriteRecording(options, *world); !error.empty()) {
+        Fail(error);
         return 2;
     }
     std::string dataError = world->firstDataError();

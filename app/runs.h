@@ -29,6 +29,9 @@ std::string OpenTrace(const Options& options, engine::World& world, std::ofstrea
 // Flushes and closes the trace; the error line when any of it could not be written, or "".
 std::string CloseTrace(const Options& options, std::ofstream& file);
 
+// Ends the recording --record asked for and writes it as an input script; the error line, or "".
+std::string WriteRecording(const Options& options, engine::World& world);
+
 int RunHeadless(const Options& options);
 int RunValidate(const Options& options);
 int RunWindowed(const Options& options);

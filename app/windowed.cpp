@@ -104,6 +104,10 @@ int RunWindowed(const Options& options) {
     }
     engine::Window::Run(*window, *world);
     RememberPlacement(*window, *world);
+    if (error = WriteRecording(options, *world); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
     world.reset();
     if (error = CloseTrace(options, traceFile); !error.empty()) {
         Fail(error);

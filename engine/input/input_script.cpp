@@ -239,4 +239,37 @@ int64_t InputScript::RunLength() const {
     return lastFrame() + kFramesAfterLastEvent;
 }
 
+Json InputScript::ToJson(const std::vector<InputScriptEvent>& events) {
+    Json list = Json::array();
+    for (const InputScriptEvent& e : events) {
+        Json j = {{"frame", e.frame}};
+        for (const auto& [name, type] : TypeNames())
+            if (type == e.type) j["type"] = name;
+        switch (e.type) {
+            case Type::Down:
+            case Type::Move:
+            case Type::Up:
+            case Type::Cancel:
+                if (e.finger != 0) j["finger"] = e.finger;
+                if (e.position) {
+                    j["x"] = e.position->x;
+                    j["y"] = e.position->y;
+                }
+                break;
+            case Type::KeyDown:
+            case Type::KeyUp:
+                j["key"] = e.key;
+                break;
+            case Type::DeviceLost:
+            case Type::DeviceRegained:
+                j["device"] = e.device;
+                break;
+            case Type::Quit:
+                break;
+        }
+        list.push_back(std::move(j));
+    }
+    return Json{{"events", std::move(list)}};
+}
+
 }  // namespace engine
