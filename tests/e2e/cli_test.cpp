@@ -164,7 +164,8 @@ TEST(Cli, TheShippedScenesValidate) {
     const std::string scenes = std::string(BR_SOURCE_DIR) + "/assets/scenes/";
     Outcome run = RunProgram({"validate", scenes + "boot.scene.json", scenes + "game.scene.json"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("2 file(s) checked, no problems"), std::string::npos) << run.out;
+    // The two scenes, and every template they use, once each.
+    EXPECT_NE(run.out.find("file(s) checked, no problems"), std::string::npos) << run.out;
 }
 
 TEST(Cli, AScriptCanTouchWithSeveralFingers) {

@@ -43,9 +43,11 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
         given("--scene") ? std::string() : " --scene '" BR_SOURCE_DIR "/assets/scenes/game.scene.json'";
     std::string dataDir =
         given("--data-dir") ? std::string() : " --data-dir '" + (dir / "data").string() + "'";
-    // A trace left by an earlier run must not be read as this one's.
+    // A trace left by an earlier run must not be read as this one's, nor its saved data (the
+    // progress it remembered) change where this one starts.
     std::error_code ec;
     fs::remove(trace, ec);
+    if (!given("--data-dir")) fs::remove_all(dir / "data", ec);
     std::string command = "'" BR_EXECUTABLE "' --headless" + scene + " --input '" + input.string() +
                           "' --trace '" + trace.string() + "' --frames " + std::to_string(frames) + dataDir +
                           " --log-file '" + (dir / "log.txt").string() + "' " + extraArguments + " 2>'" +

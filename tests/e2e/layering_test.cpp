@@ -1,5 +1,6 @@
-// Includes point down the layers only: engine < sdk < framework < modules, services < game < app.
-// Modules and services stand side by side and include neither each other.
+// Includes point down the layers only: engine < sdk < framework < modules < services < game < app.
+// Services build on the modules (their self-removing placeholders are a module's behaviour); no
+// module includes a service.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::map<std::string, int> kRank = {{"engine", 0},   {"sdk", 1},  {"framework", 2}, {"modules", 3},
-                                          {"services", 3}, {"game", 4}, {"app", 5}};
+                                          {"services", 4}, {"game", 5}, {"app", 6}};
 
 // The layer folder a project include names ("game/bar/bar.h" -> "game"), or "" for others.
 std::string LayerOf(const std::string& include) {
