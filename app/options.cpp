@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "engine/core/log_file.h"
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +54,16 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
     cli.add_flag("--autoplay", o.autoplay, "The built-in bot plays, in the window or headless");
     cli.add_option("--record", o.record, "Window: write the session's input to FILE as an input script");
+    cli.add_flag("--test-ads", o.testAds, "Register a development ad provider that draws test ads");
+    cli.add_flag("--test-consent", o.testConsent,
+                 "Register a development consent provider that asks in a dialog");
+    cli.add_option("--log-level", o.logLevel,
+                   "Least severity shown on standard error: info, warning (default) or error")
+        ->check([](const std::string& v) {
+            return engine::log::ParseSeverity(v) ? std::string() : "expected info, warning or error";
+        });
+    cli.add_option("--log-file", o.logFile,
+                   "Log file (default: balance-runner.log in $XDG_STATE_HOME/balance-runner)");
     auto* validate = cli.add_subcommand("validate", "Check scene, template, level and asset files");
     validate->add_option("files", o.validateFiles, "Files to check")->required();
     // Options such as --levels or --assets may also follow the command word.
@@ -86,6 +98,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         }
         o.screenWidth = w;
         o.screenHeight = h;
+        o.screenGiven = true;
     }
     return {o, 0};
 }

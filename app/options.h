@@ -23,9 +23,14 @@ struct Options {
     bool seedGiven = false;
     int screenWidth = 540;
     int screenHeight = 960;
+    bool screenGiven = false;  // --screen was on the command line
     bool dev = false;
     bool autoplay = false;  // the built-in bot plays (window or headless)
     std::string record;     // window: write the session's input as an input script to FILE
+    bool testAds = false;      // a development advertisement provider
+    bool testConsent = false;  // a development consent provider
+    std::string logLevel;  // the least severity shown on standard error ("" : warning, or info with --dev)
+    std::string logFile;   // where the log goes; "" : balance-runner.log in the XDG state folder
     bool validate = false;
     std::vector<std::string> validateFiles;
     bool verifyLevels = false;

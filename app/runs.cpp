@@ -1,4 +1,5 @@
 #include "app/runs.h"
+#include "app/development_providers.h"
 
 #include <unistd.h>
 #include <climits>
@@ -11,11 +12,13 @@
 #include <set>
 
 #include "app/autoplay/autoplay_driver.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/loader.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/screenshot.h"
+#include "engine/setup/platform_versions.h"
 #include "engine/setup/standard_subsystems.h"
 
 namespace app {
@@ -51,7 +54,28 @@ std::vector<std::string> ShippedScenes(const fs::path& assets) {
     }
     return scenes;
 }
+
+// The index in `scenes` (paths below `assets`) of the scene file `file`, or -1.
+int ShippedIndexOf(const std::vector<std::string>& scenes, const fs::path& assets, const std::string& file) {
+    std::error_code ec;
+    const fs::path wanted = fs::weakly_canonical(file, ec);
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        std::error_code ec2;
+        if (!ec && fs::weakly_canonical(assets / scenes[i], ec2) == wanted && !ec2)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
 }  // namespace
+
+std::string StartScene(const engine::World& world, const Options& options) {
+    if (!options.scene.empty()) {
+        int shipped = ShippedIndexOf(world.buildScenes(), FindAssetsFolder(options), options.scene);
+        if (shipped >= 0) return world.buildScenes()[static_cast<size_t>(shipped)];
+        return fs::absolute(options.scene).lexically_normal().string();
+    }
+    return world.buildScenes().empty() ? std::string() : world.buildScenes().front();
+}
 
 std::string FindAssetsFolder(const Options& options) {
     if (!options.assets.empty()) return options.assets;
@@ -80,8 +104,9 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     world.assets().AddRoot(assets);
     std::vector<std::string> scenes = ShippedScenes(assets);
     // The command line names the scene file itself; paths in build.json are below the assets root.
-    if (!options.scene.empty())
-        scenes.insert(scenes.begin(), fs::absolute(options.scene).lexically_normal().string());
+    // A scene of its own joins the end of the list, so the shipped scenes keep their indices.
+    if (!options.scene.empty() && ShippedIndexOf(scenes, assets, options.scene) < 0)
+        scenes.push_back(fs::absolute(options.scene).lexically_normal().string());
     world.SetBuildScenes(scenes);
     world.random().Seed(options.seed);
     world.time().fixedDeltaTime = 1.0f / 60.0f;
@@ -139,6 +164,9 @@ int RunHeadless(const Options& options) {
             Fail(error);
             return 2;
         }
+        engine::log::Info(engine::GlVersion());
+    } else {
+        engine::log::Info("OpenGL: not used (a headless run without --screenshot draws nothing)");
     }
     std::optional<engine::InputScript> script;
     if (!options.input.empty()) {
@@ -150,11 +178,12 @@ int RunHeadless(const Options& options) {
         }
         if (auto* input = world->Get<engine::Input>()) input->SetScript(*script);
     }
-    if (world->buildScenes().empty()) {
+    const std::string startScene = StartScene(*world, options);
+    if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (std::string error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+    if (std::string error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }

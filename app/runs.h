@@ -19,6 +19,10 @@ std::string FindAssetsFolder(const Options& options);
 // Returns an error line, or "" when the World is ready.
 std::string PrepareWorld(engine::World& world, const Options& options);
 
+// The scene file a run starts with: the --scene file, else the first of the build list (the boot
+// scene); "" when there is none. Call after PrepareWorld.
+std::string StartScene(const engine::World& world, const Options& options);
+
 // Points the World's trace at --trace (a file, or "-" for standard output); the error line, or "".
 std::string OpenTrace(const Options& options, engine::World& world, std::ofstream& file);
 

@@ -3,12 +3,18 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "app/development_providers.h"
 #include "app/runs.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/data_folder.h"
+#include "engine/prefs/preferences.h"
 #include "engine/render/gl/install_renderer.h"
+#include "engine/setup/platform_versions.h"
 #include "engine/window/window.h"
 
 namespace app {
@@ -18,34 +24,52 @@ void Fail(const std::string& message) {
     std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
 }
 
-// Escape pauses the game and resumes it: game time stands still (the time scale is 0) and the
-// application-pause hooks run, as when the window loses focus.
-struct EscapePause {
-    engine::World* world = nullptr;
-    bool paused = false;
-    float keptTimeScale = 1;
+// Where the window was when the game last closed, kept in the preferences.
+constexpr const char* kWindowX = "window.x";
+constexpr const char* kWindowY = "window.y";
+constexpr const char* kWindowWidth = "window.width";
+constexpr const char* kWindowHeight = "window.height";
+constexpr const char* kWindowFullscreen = "window.fullscreen";
 
-    static int Watch(void* data, SDL_Event* event) {
-        auto* self = static_cast<EscapePause*>(data);
-        if (event->type != SDL_KEYDOWN || event->key.repeat || event->key.keysym.sym != SDLK_ESCAPE) return 0;
-        engine::World& world = *self->world;
-        self->paused = !self->paused;
-        if (self->paused) {
-            self->keptTimeScale = world.time().timeScale;
-            world.time().timeScale = 0;
-        } else {
-            world.time().timeScale = self->keptTimeScale;
-        }
-        world.SetApplicationPaused(self->paused);
-        return 0;
+std::filesystem::path PreferencesFolder(const Options& options) {
+    return options.dataDir.empty() ? engine::DefaultDataFolder() : std::filesystem::path(options.dataDir);
+}
+
+// The remembered placement (a size given with --screen wins over the remembered one).
+void RestorePlacement(const Options& options, engine::WindowOptions& window) {
+    const engine::Preferences prefs(PreferencesFolder(options));
+    if (!options.screenGiven && prefs.HasKey(kWindowWidth) && prefs.HasKey(kWindowHeight)) {
+        window.width = prefs.GetInt(kWindowWidth, window.width);
+        window.height = prefs.GetInt(kWindowHeight, window.height);
     }
-};
+    if (prefs.HasKey(kWindowX) && prefs.HasKey(kWindowY)) {
+        window.hasPosition = true;
+        window.x = prefs.GetInt(kWindowX);
+        window.y = prefs.GetInt(kWindowY);
+    }
+    window.fullscreen = prefs.GetInt(kWindowFullscreen, 0) != 0;
+}
+
+void RememberPlacement(const engine::Window& window, engine::World& world) {
+    auto* prefs = world.Get<engine::Preferences>();
+    if (!prefs) return;
+    const engine::WindowPlacement p = window.placement();
+    if (p.hasPosition) {
+        prefs->SetInt(kWindowX, p.x);
+        prefs->SetInt(kWindowY, p.y);
+    }
+    prefs->SetInt(kWindowWidth, p.width);
+    prefs->SetInt(kWindowHeight, p.height);
+    prefs->SetInt(kWindowFullscreen, p.fullscreen ? 1 : 0);
+}
+
 }  // namespace
 
 int RunWindowed(const Options& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.screenWidth;
     windowOptions.height = options.screenHeight;
+    RestorePlacement(options, windowOptions);
     std::string error;
     // The window (and its GL context) outlives the World, whose renderer's GL objects live in it.
     std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
@@ -53,6 +77,7 @@ int RunWindowed(const Options& options) {
         Fail(error + " (try --headless)");
         return 2;
     }
+    engine::log::Info(engine::GlVersion());
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
     if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
@@ -67,18 +92,17 @@ int RunWindowed(const Options& options) {
         Fail("the renderer cannot start: " + error);
         return 2;
     }
-    if (world->buildScenes().empty()) {
+    const std::string startScene = StartScene(*world, options);
+    if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
-    if (error = world->LoadSceneFileNow(world->buildScenes().front()); !error.empty()) {
+    if (error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }
-    EscapePause escape{world.get()};
-    SDL_AddEventWatch(&EscapePause::Watch, &escape);
     engine::Window::Run(*window, *world);
-    SDL_DelEventWatch(&EscapePause::Watch, &escape);
+    RememberPlacement(*window, *world);
     world.reset();
     return 0;
 }

@@ -1,11 +1,14 @@
-// Costs of the engine core: copying templates, one frame over many components, loading a big scene.
+// Costs of the engine core: copying templates, one frame over many components (the cost of a
+// behaviour's every-frame hook, and of components that have none), loading a big scene.
 //
 //   cmake --build <build> --target engine_core_bench && <build>/bench/engine_core_bench
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/event.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
@@ -24,7 +27,17 @@ class BenchTicker : public engine::Component {
     void OnUpdate() override { count += speed > 0 ? 1 : 0; }
 };
 
+// A component with settings but no every-frame hook: a frame should not visit it.
+class BenchIdle : public engine::Component {
+    ENGINE_OBJECT(BenchIdle, engine::Component)
+    float speed = 1;
+};
+
 }  // namespace
+
+ENGINE_DEFINE_TYPE(BenchIdle, "BenchIdle") {
+    type.Field("speed", &BenchIdle::speed);
+}
 
 ENGINE_DEFINE_TYPE(BenchTicker, "BenchTicker") {
     type.Field("speed", &BenchTicker::speed)
@@ -67,14 +80,48 @@ void CopyTenObjectTemplate1000Times(benchmark::State& state) {
 }
 BENCHMARK(CopyTenObjectTemplate1000Times)->Unit(benchmark::kMillisecond);
 
-void OneFrameOver10000Components(benchmark::State& state) {
+// One frame over `tickers` behaviours that override OnUpdate and `idle` components that override
+// no every-frame hook; ns_per_ticker is the frame's cost shared among the behaviours.
+void OneFrame(benchmark::State& state) {
+    const int tickers = static_cast<int>(state.range(0));
+    const int idle = static_cast<int>(state.range(1));
     engine::World world;
-    for (int i = 0; i < 10000; ++i) world.CreateObject("t")->AddComponent<BenchTicker>();
+    for (int i = 0; i < tickers; ++i) world.CreateObject("t")->AddComponent<BenchTicker>();
+    for (int i = 0; i < idle; ++i) world.CreateObject("i")->AddComponent<BenchIdle>();
     world.RunFrame(1.0f / 60.0f);  // first frames
-    for (auto _ : state) world.RunFrame(1.0f / 60.0f);
-    state.SetItemsProcessed(state.iterations() * 10000);
+    std::chrono::duration<double> total{0};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        world.RunFrame(1.0f / 60.0f);
+        total += std::chrono::steady_clock::now() - start;
+    }
+    if (tickers > 0) state.counters["ns_per_ticker"] = total.count() * 1e9 / (state.iterations() * tickers);
 }
-BENCHMARK(OneFrameOver10000Components)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneFrame)
+    ->ArgNames({"tickers", "idle"})
+    ->Args({10000, 0})
+    ->Args({0, 10000})
+    ->Args({1000, 9000})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// One raise of an event with eight listeners: four member functions of components, four lambdas.
+void RaiseEventWithEightListeners(benchmark::State& state) {
+    engine::World world;
+    engine::Event<int> event;
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        auto* ticker = world.CreateObject("t")->AddComponent<BenchTicker>();
+        event.Add(ticker, [&sum](int v) { sum += v; });
+        event.Add([&sum, i](int v) { sum += v * i; });
+    }
+    for (auto _ : state) {
+        event.Raise(1);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 8);
+}
+BENCHMARK(RaiseEventWithEightListeners);
 
 // A scene file of at least 1 MB: groups of tickers with children and references.
 std::string WriteBigScene() {

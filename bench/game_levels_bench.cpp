@@ -47,6 +47,8 @@ Outcome Play(const fs::path& levels, const json& events) {
     app::Options options;
     options.headless = true;
     options.levels = levels.string();
+    // Straight into the game scene: the boot logos are not what is measured.
+    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
     auto world = std::make_unique<engine::World>();
     std::stringstream trace;
     world->trace().SetStream(&trace);
@@ -56,7 +58,7 @@ Outcome Play(const fs::path& levels, const json& events) {
     auto script = engine::InputScript::Parse(json{{"events", events}}, problem);
     if (!script) return outcome;
     world->Get<engine::Input>()->SetScript(*script);
-    if (!world->LoadSceneFileNow(world->buildScenes().front()).empty()) return outcome;
+    if (!world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) return outcome;
     std::string line;
     for (int frame = 1; frame <= kMaxFrames && outcome.winFrame < 0; ++frame) {
         world->RunFrame(1.0f / 60.0f);
@@ -94,6 +96,7 @@ double TimePressToWin(const fs::path& levels, const json& events, int winFrame) 
     app::Options options;
     options.headless = true;
     options.levels = levels.string();
+    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
     auto world = std::make_unique<engine::World>();
     std::stringstream trace;
     world->trace().SetStream(&trace);
@@ -102,7 +105,7 @@ double TimePressToWin(const fs::path& levels, const json& events, int winFrame) 
     auto script = engine::InputScript::Parse(json{{"events", events}}, problem);
     if (!script) return -1;
     world->Get<engine::Input>()->SetScript(*script);
-    if (!world->LoadSceneFileNow(world->buildScenes().front()).empty()) return -1;
+    if (!world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) return -1;
     int frame = 1;
     for (; frame < kPressFrame; ++frame) world->RunFrame(1.0f / 60.0f);
     const auto start = std::chrono::steady_clock::now();

@@ -31,6 +31,13 @@ void Component::SetEnabled(bool enabled) {
     if (created_ && !destroyed_) world().UpdateLiveness(this);
 }
 
+uint32_t Component::FindHooks() const {
+    const TypeInfo& type = GetType();
+    hooks_ = typeid(*this) == type.CppType() ? type.OverriddenHooks() : ~0u;
+    hooksKnown_ = true;
+    return hooks_;
+}
+
 bool Component::IsActiveAndEnabled() const {
     return liveNotified_;
 }

@@ -30,6 +30,19 @@ struct Time;
 class Collider;
 struct Collision;
 
+// The overridable hooks that the frame's passes and contact delivery skip for types without them.
+enum ComponentHook : uint32_t {
+    kHookUpdate = 1u << 0,
+    kHookLateUpdate = 1u << 1,
+    kHookFixedUpdate = 1u << 2,
+    kHookTriggerEnter = 1u << 3,
+    kHookTriggerStay = 1u << 4,
+    kHookTriggerExit = 1u << 5,
+    kHookCollisionEnter = 1u << 6,
+    kHookCollisionStay = 1u << 7,
+    kHookCollisionExit = 1u << 8,
+};
+
 // Problems found by the edit-time check (`balance-runner validate`).
 class ValidationReport {
 public:
@@ -54,6 +67,9 @@ class Component : public Object {
     // Enabled, created, and its object active in the hierarchy.
     bool IsActiveAndEnabled() const;
     bool IsCreated() const { return created_; }
+    // Whether this component's class overrides `hook` (a class its type does not describe, such
+    // as an unregistered subclass, counts as overriding every hook).
+    bool Overrides(ComponentHook hook) const { return (Hooks() & hook) != 0; }
 
     // A handle to this component as T (empty if it is not a T).
     template <class T = Component>
@@ -89,6 +105,9 @@ class Component : public Object {
     virtual void Validate(ValidationReport& /*report*/) const {}
 
 private:
+    uint32_t Hooks() const { return hooksKnown_ ? hooks_ : FindHooks(); }
+    uint32_t FindHooks() const;
+
     friend class GameObject;
     friend class World;
     friend class Scene;
@@ -102,6 +121,8 @@ private:
     bool pendingDestroy_ = false;
     int64_t createdFrame_ = 0;
     size_t liveIndex_ = static_cast<size_t>(-1);
+    mutable uint32_t hooks_ = 0;
+    mutable bool hooksKnown_ = false;
 };
 
 }  // namespace engine

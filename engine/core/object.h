@@ -24,6 +24,19 @@ public:
     // True once the object has really been destroyed (at the end of the frame that asked for it).
     bool IsDestroyed() const { return destroyed_; }
 
+    // Lives of a reused object (a pooled copy handed out, returned, handed out again). A listener
+    // this object adds to an event while a life runs is dropped when that life ends; listeners it
+    // added outside any life (on creation, while waiting in a pool) stay. Objects that are never
+    // reused never start a life, so their listeners follow only their destruction.
+    void BeginLife() {
+        if (!(lifeEpoch_ & 1u)) ++lifeEpoch_;
+    }
+    void EndLife() {
+        if (lifeEpoch_ & 1u) ++lifeEpoch_;
+    }
+    // Odd while a life runs; changes at every start and end of one.
+    uint32_t LifeEpoch() const { return lifeEpoch_; }
+
 protected:
     friend class World;
     friend class Scene;
@@ -33,6 +46,7 @@ protected:
 
 private:
     uint64_t instanceId_;
+    uint32_t lifeEpoch_ = 0;
 };
 
 // Casts an object to T when its registered type is T or a subclass of T; null otherwise.

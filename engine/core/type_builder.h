@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/component_hooks.h"
 #include "engine/core/object.h"
 #include "engine/core/type_info.h"
 #include "engine/data/codec.h"
@@ -101,6 +102,8 @@ const TypeInfo* BaseTypeOf() {
 template <class T, class Describe>
 const TypeInfo& TypeRegistry::Define(std::string name, const TypeInfo* base, Describe&& describe) {
     auto info = std::make_unique<TypeInfo>(std::move(name), base);
+    info->cppType_ = &typeid(T);
+    if constexpr (std::is_base_of_v<Component, T>) info->hooks_ = detail::HookProbe<T>::Mask();
     if constexpr (std::is_base_of_v<Object, T> && !std::is_abstract_v<T> &&
                   std::is_default_constructible_v<T>) {
         info->factory_ = [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };

@@ -5,11 +5,13 @@
 // files, copying objects and templates, and the edit-time checks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +25,10 @@ class ReadContext;
 class WriteContext;
 template <class T>
 class TypeBuilder;
+namespace detail {
+template <class T>
+struct HookProbe;
+}  // namespace detail
 
 // One per-object setting: how it is read from and written to a data file.
 struct FieldInfo {
@@ -65,6 +71,11 @@ public:
 
     std::shared_ptr<Object> Create() const { return factory_ ? factory_() : nullptr; }
 
+    // The hooks (ComponentHook bits) the component type overrides; every bit for other types.
+    uint32_t OverriddenHooks() const { return hooks_; }
+    // The C++ class this description was registered for.
+    const std::type_info& CppType() const { return *cppType_; }
+
 private:
     template <class T>
     friend class TypeBuilder;
@@ -78,6 +89,8 @@ private:
     std::vector<MethodInfo> methods_;
     int creationOrder_ = 0;
     bool hasCreationOrder_ = false;
+    uint32_t hooks_ = ~0u;
+    const std::type_info* cppType_ = &typeid(void);
 };
 
 // The process-wide table of registered types, filled during static initialisation.
@@ -117,6 +130,8 @@ public:                                                       \
         return StaticType();                                  \
     }                                                         \
     static void Describe(::engine::TypeBuilder<Class>& type); \
+    template <class>                                          \
+    friend struct ::engine::detail::HookProbe;                \
                                                               \
 public:
 

@@ -110,6 +110,17 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
+    return InstantiatePlaced(tmpl, nullptr, parent);
+}
+
+GameObject* World::Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
+    const std::pair<Vec3, Quat> placement{position, rotation};
+    return InstantiatePlaced(tmpl, &placement, parent);
+}
+
+GameObject* World::InstantiatePlaced(const Template& tmpl, const std::pair<Vec3, Quat>* placement,
+                                     Transform* parent) {
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
     SceneBuilder builder(*this);
     LoadResult result = builder.BuildTemplate(tmpl, scene, parent);
@@ -117,6 +128,8 @@ GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
         log::Error(result.error);
         return nullptr;
     }
+    if (placement && !result.roots.empty())
+        result.roots.front()->transform().SetPositionAndRotation(placement->first, placement->second);
     ActivateBuilt(result.roots);
     return result.roots.empty() ? nullptr : result.roots.front();
 }
@@ -184,6 +197,9 @@ void World::CreateComponent(Component* c) {
     c->createdFrame_ = time_.frameCount;
     c->liveIndex_ = live_.size();
     live_.push_back(c);
+    if (c->Overrides(kHookUpdate)) updaters_.push_back(c);
+    if (c->Overrides(kHookLateUpdate)) lateUpdaters_.push_back(c);
+    if (c->Overrides(kHookFixedUpdate)) fixedUpdaters_.push_back(c);
     pendingFirstFrame_.push_back(c);
     c->OnCreate();
     UpdateLiveness(c);
@@ -330,6 +346,8 @@ void World::CompactLists() {
     if (!liveHoles_) return;
     std::erase(live_, nullptr);
     for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    for (auto* list : {&updaters_, &lateUpdaters_, &fixedUpdaters_})
+        std::erase_if(*list, [](const Component* c) { return c->destroyed_; });
     liveHoles_ = false;
 }
 
@@ -530,9 +548,10 @@ void World::RunPhysicsSteps() {
         time_.inFixedStep = true;
         time_.deltaTime = step;
         time_.fixedTime += step;
-        size_t count = live_.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* c = live_[i];
+        // Components created by a hook wait for the next pass; the count is taken first.
+        const size_t count = fixedUpdaters_.size();
+        for (size_t i = 0; i < count && i < fixedUpdaters_.size(); ++i) {
+            Component* c = fixedUpdaters_[i];
             if (IsReady(c) && c->firstFrameDone_) c->OnFixedUpdate();
         }
         for (auto& s : subsystems_) s->Simulate(step);
@@ -576,9 +595,9 @@ void World::RunFrame(float unscaledDelta) {
     // 3. First-frame hooks.
     RunFirstFrameHooks();
     // 4. Every-frame hooks.
-    size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+    size_t count = updaters_.size();
+    for (size_t i = 0; i < count && i < updaters_.size(); ++i) {
+        Component* c = updaters_[i];
         if (IsReady(c) && c->firstFrameDone_ && !c->pendingDestroy_) c->OnUpdate();
     }
     // 5. Resumable routines.
@@ -586,9 +605,9 @@ void World::RunFrame(float unscaledDelta) {
     // 6. Tweens and timers.
     for (auto& s : subsystems_) s->AdvanceTimers();
     // 7. After-frame hooks.
-    count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+    count = lateUpdaters_.size();
+    for (size_t i = 0; i < count && i < lateUpdaters_.size(); ++i) {
+        Component* c = lateUpdaters_[i];
         if (IsReady(c) && c->firstFrameDone_ && !c->pendingDestroy_) c->OnLateUpdate();
     }
     // 8. Draw.

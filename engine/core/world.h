@@ -17,9 +17,11 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
@@ -101,6 +103,10 @@ public:
     // Copies of templates and of live objects; references inside the copy point into the copy.
     // Null (with a logged error) when the template cannot be built.
     GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // The same with the copy's root put at a world position and rotation before any of its
+    // creation hooks runs.
+    GameObject* Instantiate(const Template& tmpl, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
     GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
     // Destruction happens at the end of the frame.
     void Destroy(GameObject* object);
@@ -151,6 +157,10 @@ private:
 
     struct PendingLoad;
 
+    // Builds a copy of a template, puts its root at `placement` (world) when given, runs its hooks.
+    GameObject* InstantiatePlaced(const Template& tmpl, const std::pair<Vec3, Quat>* placement,
+                                  Transform* parent);
+
     // Runs creation hooks for the components of `objects` (sorted by creation order, then in order).
     void CreateComponents(const std::vector<GameObject*>& objects);
     void CreateComponent(Component* component);
@@ -180,6 +190,11 @@ private:
     std::vector<std::string> buildScenes_;
 
     std::vector<Component*> live_;
+    // The live components whose classes override OnUpdate, OnLateUpdate and OnFixedUpdate, in
+    // creation order: each pass visits only these.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
+    std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingFirstFrame_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;

@@ -1,5 +1,6 @@
 // Finding the pairs that touch after a step, and telling the components about changes.
 #include <algorithm>
+#include <array>
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
@@ -31,10 +32,13 @@ bool CandidateCounts(const Counts& counts, const btCollisionObject* self, const 
 // Collects the colliders that overlap (distance 0 or less) a moved collider's query object.
 template <class Counts>
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    OverlapCollector(const btCollisionObject* self, Counts counts) : self(self), counts(counts) {}
+    OverlapCollector(const btCollisionObject* self, Counts counts, std::vector<ColliderRecord*>& found)
+        : self(self), counts(counts), found(found) {
+        found.clear();
+    }
     const btCollisionObject* self;
     Counts counts;
-    std::vector<ColliderRecord*> found;
+    std::vector<ColliderRecord*>& found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return CandidateCounts(counts, self, proxy);
     }
@@ -52,10 +56,13 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 // Collects every collider a moved collider's shape passed on its way from its last pose.
 template <class Counts>
 struct SweepCollector : btCollisionWorld::ConvexResultCallback {
-    SweepCollector(const btCollisionObject* self, Counts counts) : self(self), counts(counts) {}
+    SweepCollector(const btCollisionObject* self, Counts counts, std::vector<ColliderRecord*>& found)
+        : self(self), counts(counts), found(found) {
+        found.clear();
+    }
     const btCollisionObject* self;
     Counts counts;
-    std::vector<ColliderRecord*> found;
+    std::vector<ColliderRecord*>& found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return CandidateCounts(counts, self, proxy);
     }
@@ -84,53 +91,67 @@ bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) 
 }
 
 void PhysicsWorld::FindTriggerPairs() {
-    std::unordered_map<uint64_t, TriggerPair> next;
-    next.reserve(triggerPairs_.size() + stepMovers_.size());
-    // Pairs in which nothing moved still touch.
-    for (const auto& [key, pair] : triggerPairs_)
-        if (!pair.a->stepMover && !pair.b->stepMover) next.emplace(key, pair);
-
+    // Only pairs with a collider that moved can change; the rest still touch.
+    std::unordered_map<uint64_t, TriggerPair>& touching = scratch_.touching;
+    std::unordered_map<uint64_t, TriggerPair>& passed = scratch_.passed;
+    touching.clear();
+    passed.clear();
     auto consider = [this](ColliderRecord* m, ColliderRecord* o,
                            std::unordered_map<uint64_t, TriggerPair>& into) {
-        if (!(m->isTrigger || o->isTrigger) || !PairCounts(*m, *o)) return;
         const uint64_t key = PairKey(m->id, o->id);
         // A leaving collider keeps the pairs it has (they end when it goes) but starts no new one.
         if (!triggerPairs_.count(key) && (IsLeaving(*m) || IsLeaving(*o))) return;
         TriggerPair pair = m->id < o->id ? TriggerPair{m, o} : TriggerPair{o, m};
         into.emplace(key, pair);
     };
-    std::unordered_map<uint64_t, TriggerPair> passed;
     for (ColliderRecord* mover : stepMovers_) {
         auto counts = [this, mover](const ColliderRecord& other) {
             return (mover->isTrigger || other.isTrigger) && PairCounts(*mover, other);
         };
-        OverlapCollector overlaps(&mover->queryObject, counts);
+        OverlapCollector overlaps(&mover->queryObject, counts, scratch_.found);
         bullet_->query.contactTest(&mover->queryObject, overlaps);
-        for (ColliderRecord* other : overlaps.found) consider(mover, other, next);
+        for (ColliderRecord* other : overlaps.found) consider(mover, other, touching);
 
         if (mover->skipSweep || !mover->shape->isConvex()) continue;
         btVector3 travel = mover->pose.getOrigin() - mover->stepStartPose.getOrigin();
         float distance = travel.length();
         if (distance < 1e-5f || distance > maxSweepDistance) continue;
-        SweepCollector sweep(&mover->queryObject, counts);
+        SweepCollector sweep(&mover->queryObject, counts, scratch_.found);
         bullet_->query.convexSweepTest(static_cast<const btConvexShape*>(mover->shape.get()),
                                        mover->stepStartPose, mover->pose, sweep);
         for (ColliderRecord* other : sweep.found) consider(mover, other, passed);
     }
 
-    // Events in a fixed order (by the colliders' ids), so that runs repeat exactly.
-    std::vector<std::pair<uint64_t, PairEvent>> events;
-    for (const auto& [key, pair] : next)
-        events.emplace_back(key, MakeEvent(triggerPairs_.count(key) ? EventKind::Stay : EventKind::Enter,
-                                           true, *pair.a, *pair.b));
-    for (const auto& [key, pair] : triggerPairs_)
-        if (!next.count(key)) events.emplace_back(key, MakeEvent(EventKind::Exit, true, *pair.a, *pair.b));
+    // Events in a fixed order (by the colliders' ids), so that runs repeat exactly. A pair that
+    // goes on is news only to a component that listens to it every step.
+    auto& events = scratch_.events;
+    events.clear();
+    auto stay = [&](uint64_t key, const TriggerPair& pair) {
+        if (AnyoneHears(*pair.a, *pair.b, kHookTriggerStay))
+            events.emplace_back(key, MakeEvent(EventKind::Stay, true, *pair.a, *pair.b));
+    };
+    for (const auto& [key, pair] : triggerPairs_) {
+        if (!pair.a->stepMover && !pair.b->stepMover)
+            stay(key, pair);
+        else if (!touching.count(key))
+            events.emplace_back(key, MakeEvent(EventKind::Exit, true, *pair.a, *pair.b));
+    }
+    for (const auto& [key, pair] : touching) {
+        if (triggerPairs_.count(key))
+            stay(key, pair);
+        else
+            events.emplace_back(key, MakeEvent(EventKind::Enter, true, *pair.a, *pair.b));
+    }
     for (const auto& [key, pair] : passed)
-        if (!next.count(key) && !triggerPairs_.count(key))
+        if (!touching.count(key) && !triggerPairs_.count(key))
             events.emplace_back(key, MakeEvent(EventKind::EnterExit, true, *pair.a, *pair.b));
     std::sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [key, event] : events) pending_.push_back(std::move(event));
-    triggerPairs_ = std::move(next);
+    for (auto& [key, event] : events) {
+        if (event.kind == EventKind::Exit) triggerPairs_.erase(key);
+        pending_.push_back(std::move(event));
+    }
+    events.clear();
+    for (const auto& [key, pair] : touching) triggerPairs_.emplace(key, pair);
 }
 
 void PhysicsWorld::FindCollisionPairs() {
@@ -179,8 +200,9 @@ void PhysicsWorld::FindCollisionPairs() {
 
     std::vector<std::pair<uint64_t, PairEvent>> events;
     for (const auto& [key, pair] : next) {
-        PairEvent e = MakeEvent(collisionPairs_.count(key) ? EventKind::Stay : EventKind::Enter, false,
-                                *pair.a, *pair.b);
+        const bool stays = collisionPairs_.count(key) != 0;
+        if (stays && !AnyoneHears(*pair.a, *pair.b, kHookCollisionStay)) continue;
+        PairEvent e = MakeEvent(stays ? EventKind::Stay : EventKind::Enter, false, *pair.a, *pair.b);
         e.contactsOnA = pair.contactsOnA;
         e.impulseOnA = pair.impulseOnA;
         e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
@@ -248,14 +270,42 @@ void PhysicsWorld::DeliverPending() {
     delivering_ = false;
 }
 
-void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body,
-                                 const std::function<void(Component&)>& call) {
-    std::vector<Component*> receivers;
-    for (const auto& c : self.gameObject().components()) receivers.push_back(c.get());
-    if (body && &body->gameObject() != &self.gameObject())
-        for (const auto& c : body->gameObject().components()) receivers.push_back(c.get());
-    for (Component* c : receivers)
+template <class Call>
+void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body, ComponentHook hook, const Call& call) {
+    // The receivers are chosen before the first call: a hook may add or remove components.
+    constexpr size_t kInline = 8;
+    std::array<Component*, kInline> inlined;
+    std::vector<Component*> more;
+    size_t count = 0;
+    auto collect = [&](const GameObject& object) {
+        for (const auto& c : object.components()) {
+            if (!c->Overrides(hook)) continue;
+            if (count < kInline)
+                inlined[count] = c.get();
+            else
+                more.push_back(c.get());
+            ++count;
+        }
+    };
+    collect(self.gameObject());
+    if (body && &body->gameObject() != &self.gameObject()) collect(body->gameObject());
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = i < kInline ? inlined[i] : more[i - kInline];
         if (!c->IsDestroyed() && c->IsActiveAndEnabled()) call(*c);
+    }
+}
+
+bool PhysicsWorld::AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const {
+    auto hears = [hook](const ColliderRecord& rec) {
+        auto onObject = [hook](const GameObject& object) {
+            for (const auto& c : object.components())
+                if (c->Overrides(hook)) return true;
+            return false;
+        };
+        if (onObject(rec.collider->gameObject())) return true;
+        return rec.body && onObject(rec.body->body->gameObject());
+    };
+    return hears(a) || hears(b);
 }
 
 void PhysicsWorld::DeliverTrigger(const PairEvent& event) {
@@ -264,12 +314,12 @@ void PhysicsWorld::DeliverTrigger(const PairEvent& event) {
     if (!a || !b) return;
     bool live = a->record_ && a->record_->id == event.idA && b->record_ && b->record_->id == event.idB;
     auto enter = [&] {
-        DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerEnter(*b); });
-        DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerEnter(*a); });
+        DeliverToSide(*a, event.bodyA.get(), kHookTriggerEnter, [b](Component& c) { c.OnTriggerEnter(*b); });
+        DeliverToSide(*b, event.bodyB.get(), kHookTriggerEnter, [a](Component& c) { c.OnTriggerEnter(*a); });
     };
     auto exit = [&] {
-        DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerExit(*b); });
-        DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerExit(*a); });
+        DeliverToSide(*a, event.bodyA.get(), kHookTriggerExit, [b](Component& c) { c.OnTriggerExit(*b); });
+        DeliverToSide(*b, event.bodyB.get(), kHookTriggerExit, [a](Component& c) { c.OnTriggerExit(*a); });
     };
     switch (event.kind) {
         case EventKind::Enter:
@@ -277,8 +327,10 @@ void PhysicsWorld::DeliverTrigger(const PairEvent& event) {
             break;
         case EventKind::Stay:
             if (live) {
-                DeliverToSide(*a, event.bodyA.get(), [b](Component& c) { c.OnTriggerStay(*b); });
-                DeliverToSide(*b, event.bodyB.get(), [a](Component& c) { c.OnTriggerStay(*a); });
+                DeliverToSide(*a, event.bodyA.get(), kHookTriggerStay,
+                              [b](Component& c) { c.OnTriggerStay(*b); });
+                DeliverToSide(*b, event.bodyB.get(), kHookTriggerStay,
+                              [a](Component& c) { c.OnTriggerStay(*a); });
             }
             break;
         case EventKind::Exit:
@@ -318,17 +370,23 @@ void PhysicsWorld::DeliverCollision(const PairEvent& event) {
     Collision forB = recordFor(false);
     switch (event.kind) {
         case EventKind::Enter:
-            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionEnter(forA); });
-            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionEnter(forB); });
+            DeliverToSide(*a, event.bodyA.get(), kHookCollisionEnter,
+                          [&](Component& c) { c.OnCollisionEnter(forA); });
+            DeliverToSide(*b, event.bodyB.get(), kHookCollisionEnter,
+                          [&](Component& c) { c.OnCollisionEnter(forB); });
             break;
         case EventKind::Stay:
-            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionStay(forA); });
-            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionStay(forB); });
+            DeliverToSide(*a, event.bodyA.get(), kHookCollisionStay,
+                          [&](Component& c) { c.OnCollisionStay(forA); });
+            DeliverToSide(*b, event.bodyB.get(), kHookCollisionStay,
+                          [&](Component& c) { c.OnCollisionStay(forB); });
             break;
         case EventKind::Exit:
         case EventKind::EnterExit:
-            DeliverToSide(*a, event.bodyA.get(), [&](Component& c) { c.OnCollisionExit(forA); });
-            DeliverToSide(*b, event.bodyB.get(), [&](Component& c) { c.OnCollisionExit(forB); });
+            DeliverToSide(*a, event.bodyA.get(), kHookCollisionExit,
+                          [&](Component& c) { c.OnCollisionExit(forA); });
+            DeliverToSide(*b, event.bodyB.get(), kHookCollisionExit,
+                          [&](Component& c) { c.OnCollisionExit(forB); });
             break;
     }
 }

@@ -33,6 +33,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/subsystem.h"
 #include "engine/physics/physics_types.h"
@@ -156,7 +157,11 @@ private:
     // Contacts.
     bool PairCounts(const ColliderRecord& a, const ColliderRecord& b) const;
     PairEvent MakeEvent(EventKind kind, bool trigger, const ColliderRecord& a, const ColliderRecord& b) const;
-    void DeliverToSide(Collider& self, RigidBody* body, const std::function<void(Component&)>& call);
+    // Calls `call` on the side's receivers whose classes override `hook`.
+    template <class Call>
+    void DeliverToSide(Collider& self, RigidBody* body, ComponentHook hook, const Call& call);
+    // Whether any component on either side of the pair overrides `hook` (so its events are due).
+    bool AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const;
     void FindTriggerPairs();
     void FindCollisionPairs();
     void DeliverPending();
@@ -189,6 +194,13 @@ private:
     std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
     std::vector<PairEvent> pending_;
     bool delivering_ = false;
+    // Reused by each step's trigger pass, so that a step allocates nothing once warmed up.
+    struct TriggerScratch {
+        std::unordered_map<uint64_t, TriggerPair> touching;  // pairs of a moved collider, touching now
+        std::unordered_map<uint64_t, TriggerPair> passed;    // pairs swept through on the way
+        std::vector<ColliderRecord*> found;
+        std::vector<std::pair<uint64_t, PairEvent>> events;
+    } scratch_;
 };
 
 }  // namespace engine

@@ -11,4 +11,9 @@ std::filesystem::path DefaultDataFolder();
 // The same rule from given values (null or empty for unset).
 std::filesystem::path DataFolderFrom(const char* xdgDataHome, const char* home);
 
+// Where the program keeps its state, such as its log: $XDG_STATE_HOME/balance-runner/, else
+// ~/.local/state/balance-runner/; empty when neither variable gives an absolute path.
+std::filesystem::path DefaultStateFolder();
+std::filesystem::path StateFolderFrom(const char* xdgStateHome, const char* home);
+
 }  // namespace engine

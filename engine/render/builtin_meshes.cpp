@@ -117,6 +117,18 @@ Mesh MakeBucket() {
     return m;
 }
 
+// A rod (height 2, diameter 1, along y) in two parts: sub-mesh 0 is the half below its middle
+// (y < 0), sub-mesh 1 the half above, each with its end cap, so each half can carry its own
+// material (the balance pole shows a bucket's colour on each side).
+Mesh MakePole() {
+    Mesh m = Revolve(24, 1, [](float t) { return Vec4(0.5f, -1 + t, 1, 0); });
+    AddDisc(m, -1, 0.5f, -1, 24);
+    m.BeginSubMesh();
+    AddRevolved(m, 24, 1, [](float t) { return Vec4(0.5f, t, 1, 0); });
+    AddDisc(m, 1, 0.5f, 1, 24);
+    return m;
+}
+
 // A ball (diameter 1) in two parts: sub-mesh 0 is the top and bottom, sub-mesh 1 a wide band
 // round the middle, so a second material shows the ball's colour.
 Mesh MakePickup() {
@@ -149,8 +161,9 @@ Mesh MakeQuad() {
 
 const std::map<std::string, std::function<Mesh()>>& Builders() {
     static const std::map<std::string, std::function<Mesh()>> builders = {
-        {"cube", MakeCube},   {"sphere", MakeSphere}, {"cylinder", MakeCylinder}, {"capsule", MakeCapsule},
-        {"plane", MakePlane}, {"quad", MakeQuad},     {"bucket", MakeBucket},     {"pickup", MakePickup},
+        {"cube", MakeCube},       {"sphere", MakeSphere}, {"cylinder", MakeCylinder},
+        {"capsule", MakeCapsule}, {"plane", MakePlane},   {"quad", MakeQuad},
+        {"bucket", MakeBucket},   {"pickup", MakePickup}, {"pole", MakePole},
     };
     return builders;
 }

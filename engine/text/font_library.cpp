@@ -50,7 +50,7 @@ TTF_Font* FontLibrary::Open(const std::string& font, int pixelSize) {
 }
 
 TextImage FontLibrary::Render(const std::string& font, int pixelSize, const std::string& text,
-                              HorizontalAlign align) {
+                              HorizontalAlign align, int outline) {
     TextImage image;
     if (text.empty()) return image;
     pixelSize = std::clamp(pixelSize, 4, 512);
@@ -75,6 +75,19 @@ TextImage FontLibrary::Render(const std::string& font, int pixelSize, const std:
                                                                   : TTF_WRAPPED_ALIGN_RIGHT);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!surface) return image;
+    outline = std::clamp(outline, 0, pixelSize / 4);
+    if (outline > 0) {
+        TTF_SetFontOutline(f, outline);
+        SDL_Surface* rim = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{0, 0, 0, 255}, 0);
+        TTF_SetFontOutline(f, 0);
+        if (rim) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{outline, outline, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, rim, &at);
+            SDL_FreeSurface(surface);
+            surface = rim;
+        }
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(surface);
     if (!rgba) return image;

@@ -33,8 +33,11 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // `text` may hold several lines separated by '\n'. An empty text gives an empty image.
-    TextImage Render(const std::string& font, int pixelSize, const std::string& text, HorizontalAlign align);
+    // `text` may hold several lines separated by '\n'. An empty text gives an empty image. With an
+    // `outline` (pixels, 0 for none) the white glyphs sit on a black rim, which the drawing colour
+    // leaves black, so a label reads on any background.
+    TextImage Render(const std::string& font, int pixelSize, const std::string& text, HorizontalAlign align,
+                     int outline = 0);
 
 private:
     TTF_Font* Open(const std::string& font, int pixelSize);

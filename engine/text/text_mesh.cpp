@@ -13,6 +13,7 @@ namespace engine {
 ENGINE_DEFINE_TYPE(TextMesh, "TextMesh") {
     type.Field("text", &TextMesh::text)
         .Field("font", &TextMesh::font)
+        .Field("outline", &TextMesh::outline)
         .Field("fontSize", &TextMesh::fontSize)
         .Field("characterSize", &TextMesh::characterSize)
         .Field("color", &TextMesh::color)
@@ -22,11 +23,12 @@ ENGINE_DEFINE_TYPE(TextMesh, "TextMesh") {
 
 const TextImage& TextMesh::Image() const {
     std::string key = font + '\n' + std::to_string(fontSize) + '\n' +
-                      std::to_string(static_cast<int>(alignment)) + '\n' + text;
+                      std::to_string(static_cast<int>(alignment)) + '\n' + std::to_string(outline) + '\n' +
+                      text;
     if (key != imageKey_) {
         imageKey_ = key;
         auto* g = world().Get<Graphics>();
-        image_ = g ? g->fonts().Render(font, fontSize, text, HorizontalOf(alignment)) : TextImage{};
+        image_ = g ? g->fonts().Render(font, fontSize, text, HorizontalOf(alignment), outline) : TextImage{};
     }
     return image_;
 }

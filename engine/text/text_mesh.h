@@ -27,6 +27,8 @@ class TextMesh : public Renderer {
     std::string font = FontLibrary::kDefaultFont;
     // Pixel size the text is drawn at before scaling; larger is sharper.
     int fontSize = 64;
+    // A black rim round the glyphs, in pixels of the drawn text (0 for none; at most fontSize / 4).
+    int outline = 0;
     // World height of one line.
     float characterSize = 0.5f;
     Color color = Color::White();

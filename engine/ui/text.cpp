@@ -14,6 +14,7 @@ namespace engine {
 ENGINE_DEFINE_TYPE(Text, "Text") {
     type.Field("text", &Text::text)
         .Field("font", &Text::font)
+        .Field("outline", &Text::outline)
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment);
 }
@@ -28,11 +29,12 @@ const TextImage& Text::Image() const {
     const int pixelSize =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * PixelsPerUnit())));
     std::string key = font + '\n' + std::to_string(pixelSize) + '\n' +
-                      std::to_string(static_cast<int>(alignment)) + '\n' + text;
+                      std::to_string(static_cast<int>(alignment)) + '\n' + std::to_string(outline) + '\n' +
+                      text;
     if (key != imageKey_) {
         imageKey_ = key;
         auto* g = world().Get<Graphics>();
-        image_ = g ? g->fonts().Render(font, pixelSize, text, HorizontalOf(alignment)) : TextImage{};
+        image_ = g ? g->fonts().Render(font, pixelSize, text, HorizontalOf(alignment), outline) : TextImage{};
     }
     return image_;
 }

@@ -25,6 +25,9 @@ class Text : public Graphic {
     std::string font = FontLibrary::kDefaultFont;
     // Height of a line in canvas units.
     int fontSize = 36;
+    // A black rim round the glyphs, in pixels of the drawn text (0 for none; at most a quarter of
+    // the size).
+    int outline = 0;
     TextAlignment alignment = TextAlignment::MiddleCenter;
 
 private:

@@ -3,11 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
+#include "engine/window/frame_pacer.h"
 
 namespace engine {
 
@@ -23,8 +24,24 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  std::max(16, options.width), std::max(16, options.height),
+    // The first click on an unfocused window acts, as a tap would.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    WindowPlacement wanted{options.x,      options.y,          options.width,
+                           options.height, options.fullscreen, options.hasPosition};
+    SDL_Rect usable{};
+    int display = 0;
+    if (options.hasPosition) {
+        const SDL_Point corner{options.x, options.y};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds{};
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) display = i;
+        }
+    }
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {};
+    const WindowPlacement fitted = FitPlacement(wanted, {usable.x, usable.y, usable.w, usable.h});
+    const int x = fitted.hasPosition ? fitted.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = fitted.hasPosition ? fitted.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    w->window_ = SDL_CreateWindow(options.title.c_str(), x, y, fitted.width, fitted.height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -37,6 +54,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    w->RememberWindowedPlacement();
+    if (options.fullscreen) w->ToggleFullscreen();
     // Adaptive vsync where offered, else plain vsync.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     return w;
@@ -75,6 +94,7 @@ void Window::Feed(World& world, const SDL_Event& event) {
     SDL_GetWindowSize(window_, &pointsW, &pointsH);
     const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(std::max(1, pointsW));
     const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(std::max(1, pointsH));
+    if (HandleFullscreenKeys(event) || HandlePauseInput(world, event)) return;
     SDL_Event scaled = event;
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
@@ -89,17 +109,15 @@ void Window::Feed(World& world, const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 ApplyDrawableSize(world);
+                RememberWindowedPlacement();
                 return;
             }
+            if (event.window.event == SDL_WINDOWEVENT_MOVED) RememberWindowedPlacement();
             // Only changes count: the first focus of a new window is no resume.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !paused_) {
-                paused_ = true;
-                world.SetApplicationPaused(true);
-            }
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused_) {
-                paused_ = false;
-                world.SetApplicationPaused(false);
-            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                ApplyPause(world, pause_.FocusLost());
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplyPause(world, pause_.FocusGained());
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
                 world.Quit();
@@ -115,6 +133,72 @@ void Window::Feed(World& world, const SDL_Event& event) {
     if (input) input->FeedSdlEvent(scaled);
 }
 
+void Window::RememberWindowedPlacement() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    windowed_.hasPosition = true;
+}
+
+WindowPlacement Window::placement() const {
+    WindowPlacement p = windowed_;
+    p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return p;
+}
+
+void Window::ToggleFullscreen() {
+    const bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!isFullscreen) RememberWindowedPlacement();
+    SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::HandleFullscreenKeys(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
+    if (key != SDLK_F11 && !altEnter) return false;
+    ToggleFullscreen();
+    return true;
+}
+
+bool Window::HandlePauseInput(World& world, const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
+        if (!event.key.repeat) ApplyPause(world, pause_.TogglePlayerPause());
+        return true;
+    }
+    // While paused the pointer does not reach the game (a held finger would go on acting on it);
+    // a click on the paused window resumes, and its release is not a press either.
+    const bool pointer = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
+                         event.type == SDL_MOUSEMOTION || event.type == SDL_FINGERDOWN ||
+                         event.type == SDL_FINGERUP || event.type == SDL_FINGERMOTION;
+    if (!pointer) return false;
+    if (pause_.paused()) {
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_FINGERDOWN) {
+            swallowRelease_ = true;
+            ApplyPause(world, pause_.PlayerResume());
+        }
+        return true;
+    }
+    if (swallowRelease_ && (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_FINGERUP)) {
+        swallowRelease_ = false;
+        return true;
+    }
+    return swallowRelease_ && event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_FINGERDOWN;
+}
+
+void Window::ApplyPause(World& world, PauseReasons::Change change) {
+    // Game time stands still (the time scale is 0) and the application-pause hooks run.
+    if (change == PauseReasons::Change::Paused) {
+        keptTimeScale_ = world.time().timeScale;
+        world.time().timeScale = 0;
+        world.SetApplicationPaused(true);
+    } else if (change == PauseReasons::Change::Resumed) {
+        world.time().timeScale = keptTimeScale_;
+        world.SetApplicationPaused(false);
+    }
+}
+
 void Window::PumpEvents(World& world) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) Feed(world, event);
@@ -124,21 +208,26 @@ void Window::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+bool Window::VsyncAt60() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+    return VsyncMatches(mode.refresh_rate, SDL_GL_GetSwapInterval());
+}
+
 void Window::Run(Window& window, World& world) {
-    using Clock = std::chrono::steady_clock;
     window.ApplyDrawableSize(world);
     world.SetMaxPhysicsStepsPerFrame(5);
-    auto last = Clock::now();
+    // Every frame advances the game by the same fixed time, as a headless run does, and the pacer
+    // holds the loop at that rate: by vsync on a 60 Hz display, by sleeping on any other.
+    FramePacer pacer;
     while (!world.QuitRequested() && !window.closeRequested()) {
         window.PumpEvents(world);
         if (world.QuitRequested()) break;
-        auto now = Clock::now();
-        // Real time, so the game runs at the same speed at any frame rate; a long stall (a
-        // dragged window, a debugger) counts as a quarter of a second at most.
-        float delta = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
-        last = now;
-        world.RunFrame(delta);
+        pacer.SetVsyncPaces(window.VsyncAt60());
+        world.RunFrame(pacer.frameTime());
         window.Present();
+        pacer.WaitForNextFrame();
     }
 }
 

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/window/pause_reasons.h"
+#include "engine/window/window_placement.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -20,6 +23,10 @@ struct WindowOptions {
     int width = 540;  // window size in screen points
     int height = 960;
     bool vsync = true;
+    // A remembered position and fullscreen state; the window is fitted to the display either way.
+    bool hasPosition = false;
+    int x = 0, y = 0;
+    bool fullscreen = false;
 };
 
 class Window {
@@ -31,27 +38,43 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Handles every pending event: input to the Input subsystem, size changes to Graphics and
-    // Input, focus loss and return as application pause, closing as a quit request.
+    // Input, Escape, focus loss and minimising as a pause (see PauseReasons: game time stands
+    // still and the application-pause hooks run), closing as a quit request.
     void PumpEvents(World& world);
     // Shows the frame just drawn.
     void Present();
     int drawableWidth() const;
+    // The windowed size and position (kept while fullscreen) and whether it is fullscreen.
+    WindowPlacement placement() const;
+    void ToggleFullscreen();
     int drawableHeight() const;
     bool closeRequested() const { return closeRequested_; }
 
-    // The windowed game loop: events, one frame of measured real time, present; until the World
-    // or the window asks to stop. Physics catch-up after a stall is capped by the World.
+    // The windowed game loop: events, one frame of the fixed frame time (1/60 s), present, wait
+    // for the next frame; until the World or the window asks to stop.
     static void Run(Window& window, World& world);
 
 private:
     Window() = default;
     void Feed(World& world, const SDL_Event& event);
     void ApplyDrawableSize(World& world);
+    // Escape and, while paused, the pointer: true when the event was used up here.
+    bool HandlePauseInput(World& world, const SDL_Event& event);
+    // F11 and Alt+Enter: true when the event was used up here.
+    bool HandleFullscreenKeys(const SDL_Event& event);
+    void RememberWindowedPlacement();
+    void ApplyPause(World& world, PauseReasons::Change change);
+    // Whether the swaps wait for a 60 Hz display's vertical sync.
+    bool VsyncAt60() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closeRequested_ = false;
-    bool paused_ = false;
+    PauseReasons pause_;
+    WindowPlacement windowed_;  // the last placement out of fullscreen
+    float keptTimeScale_ = 1;
+    // The release (and the moves before it) of the click that resumed the game.
+    bool swallowRelease_ = false;
 };
 
 }  // namespace engine

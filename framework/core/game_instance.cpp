@@ -53,7 +53,7 @@ void GameInstance::Initialize() {
     CleanPersistentManagersList();
     AddMissingPersistentManagersFromChildren();
     world().sceneLoaded.Add(this, &GameInstance::OnSceneLoaded);
-    loadingScreenMgr.Reset(GetPersistentManager<LoadingScreen>(true));
+    loadingScreenMgr.Reset(GetPersistentManager<LoadingScreenManager>(true));
     if (loadingScreenMgr) {
         loadingScreenMgr->onDisplayed.Add(this, &GameInstance::OnLoadingScreenDisplayed);
         loadingScreenMgr->onHidden.Add(this, &GameInstance::OnNewSceneReady);

@@ -19,7 +19,7 @@
 #include "framework/core/type_match.h"
 #include "framework/debug/debug.h"
 #include "framework/gameflow/gameflow_manager.h"
-#include "framework/loading/loading_screen.h"
+#include "framework/loading/loading_screen_manager.h"
 
 namespace Quorvix::Framework {
 
@@ -88,7 +88,7 @@ class GameInstance : public engine::Component {
     static void LoadScene(int sceneBuildIndex);
 
     const std::vector<engine::Ref<PersistentManager>>& Managers() const { return managers; }
-    LoadingScreen* LoadingScreenMgr() const { return loadingScreenMgr.get(); }
+    LoadingScreenManager* LoadingScreenMgr() const { return loadingScreenMgr.get(); }
     bool IsLoadingScene() const { return static_cast<bool>(sceneLoading); }
     const std::string& ToLoadSceneName() const { return toLoadSceneName; }
 
@@ -114,7 +114,7 @@ private:
     static inline engine::Ref<GameInstance> instance;
 
     engine::Ref<GameflowManager> gameflowMgr;
-    engine::Ref<LoadingScreen> loadingScreenMgr;
+    engine::Ref<LoadingScreenManager> loadingScreenMgr;
     engine::RoutineHandle sceneLoading;
     std::string toLoadSceneName;
 };

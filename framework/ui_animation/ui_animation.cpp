@@ -42,8 +42,8 @@ void UIAnimation::OnTweenCompleted(engine::TweenId tween) {
 }
 
 void UIAnimation::Complete() {
-    onCompleteCallback.Invoke();
-    onCompleteUIAnimParamCallback.Invoke(*this);
+    onCompleteCallback.Raise();
+    onCompleteUIAnimParamCallback.Raise(*this);
     onComplete.Invoke();
 }
 
@@ -57,11 +57,12 @@ void UIAnimation::CancelAnimation(bool callOnComplete) {
 }
 
 UIAnimation& UIAnimation::SetOnComplete(const PlainCallback& c) {
-    onCompleteCallback.Set(c);
+    onCompleteCallback.Clear();
+    if (c) onCompleteCallback.Add(c);
     return *this;
 }
 UIAnimation& UIAnimation::AddOnComplete(const PlainCallback& c) {
-    onCompleteCallback.Add(c);
+    if (c) onCompleteCallback.Add(c);
     return *this;
 }
 UIAnimation& UIAnimation::RemoveOnComplete(const PlainCallback& c) {
@@ -69,11 +70,12 @@ UIAnimation& UIAnimation::RemoveOnComplete(const PlainCallback& c) {
     return *this;
 }
 UIAnimation& UIAnimation::SetOnComplete(const AnimationCallback& c) {
-    onCompleteUIAnimParamCallback.Set(c);
+    onCompleteUIAnimParamCallback.Clear();
+    if (c) onCompleteUIAnimParamCallback.Add(c);
     return *this;
 }
 UIAnimation& UIAnimation::AddOnComplete(const AnimationCallback& c) {
-    onCompleteUIAnimParamCallback.Add(c);
+    if (c) onCompleteUIAnimParamCallback.Add(c);
     return *this;
 }
 UIAnimation& UIAnimation::RemoveOnComplete(const AnimationCallback& c) {

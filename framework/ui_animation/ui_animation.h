@@ -11,9 +11,9 @@
 #include <set>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/data/scene_event.h"
 #include "engine/tween/tween.h"
-#include "framework/ui_animation/completion_callback.h"
 
 namespace engine {
 class TweenSystem;
@@ -24,8 +24,8 @@ namespace Quorvix::Framework {
 class UIAnimation : public engine::Component {
     ENGINE_OBJECT(UIAnimation, engine::Component)
 
-    using PlainCallback = Callback<>;
-    using AnimationCallback = Callback<UIAnimation&>;
+    using PlainCallback = engine::Delegate<>;
+    using AnimationCallback = engine::Delegate<UIAnimation&>;
 
     // Starts the animation; returns it, or null when nothing was started.
     virtual UIAnimation* PlayAnimation() = 0;
@@ -52,8 +52,8 @@ class UIAnimation : public engine::Component {
 
     // Raised when the animation completes.
     engine::SceneEvent onComplete;
-    CallbackList<> onCompleteCallback;
-    CallbackList<UIAnimation&> onCompleteUIAnimParamCallback;
+    engine::Event<> onCompleteCallback;
+    engine::Event<UIAnimation&> onCompleteUIAnimParamCallback;
 
 protected:
     UIAnimation() = default;

@@ -33,8 +33,8 @@ void UIAnimationGroup::OnMemberCompleted(UIAnimation& member) {
 
 void UIAnimationGroup::Complete() {
     ++completions_;
-    onCompleteCallback.Invoke();
-    onCompleteUIAnimParamCallback.Invoke(*this);
+    onCompleteCallback.Raise();
+    onCompleteUIAnimParamCallback.Raise(*this);
     onComplete.Invoke();
 }
 
@@ -58,11 +58,12 @@ void UIAnimationGroup::ResetState() {
 }
 
 UIAnimationGroup& UIAnimationGroup::SetOnComplete(const PlainCallback& c) {
-    onCompleteCallback.Set(c);
+    onCompleteCallback.Clear();
+    if (c) onCompleteCallback.Add(c);
     return *this;
 }
 UIAnimationGroup& UIAnimationGroup::AddOnComplete(const PlainCallback& c) {
-    onCompleteCallback.Add(c);
+    if (c) onCompleteCallback.Add(c);
     return *this;
 }
 UIAnimationGroup& UIAnimationGroup::RemoveOnComplete(const PlainCallback& c) {
@@ -70,11 +71,12 @@ UIAnimationGroup& UIAnimationGroup::RemoveOnComplete(const PlainCallback& c) {
     return *this;
 }
 UIAnimationGroup& UIAnimationGroup::SetOnComplete(const GroupCallback& c) {
-    onCompleteUIAnimParamCallback.Set(c);
+    onCompleteUIAnimParamCallback.Clear();
+    if (c) onCompleteUIAnimParamCallback.Add(c);
     return *this;
 }
 UIAnimationGroup& UIAnimationGroup::AddOnComplete(const GroupCallback& c) {
-    onCompleteUIAnimParamCallback.Add(c);
+    if (c) onCompleteUIAnimParamCallback.Add(c);
     return *this;
 }
 UIAnimationGroup& UIAnimationGroup::RemoveOnComplete(const GroupCallback& c) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/data/scene_event.h"
 #include "framework/ui_animation/ui_animation.h"
 
@@ -18,8 +19,8 @@ namespace Quorvix::Framework {
 class UIAnimationGroup : public engine::Component {
     ENGINE_OBJECT(UIAnimationGroup, engine::Component)
 
-    using PlainCallback = Callback<>;
-    using GroupCallback = Callback<UIAnimationGroup&>;
+    using PlainCallback = engine::Delegate<>;
+    using GroupCallback = engine::Delegate<UIAnimationGroup&>;
 
     // Plays every member, in order; returns the group.
     UIAnimationGroup* PlayAnimation();
@@ -41,8 +42,8 @@ class UIAnimationGroup : public engine::Component {
     std::vector<engine::Ref<UIAnimation>> animations;
     engine::SceneEvent onComplete;
     engine::SceneEvent onResetState;
-    CallbackList<> onCompleteCallback;
-    CallbackList<UIAnimationGroup&> onCompleteUIAnimParamCallback;
+    engine::Event<> onCompleteCallback;
+    engine::Event<UIAnimationGroup&> onCompleteUIAnimParamCallback;
 
 private:
     void OnMemberCompleted(UIAnimation& member);

@@ -3,10 +3,10 @@
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "framework/core/game_instance.h"
-#include "framework/debug/debug.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
+#include "framework/core/game_instance.h"
+#include "framework/debug/debug.h"
 #include "game/character/runner_character.h"
 
 using Quorvix::Framework::GameInstance;

@@ -9,6 +9,7 @@
 #include "engine/text/text_mesh.h"
 #include "framework/debug/debug.h"
 #include "game/obstacles/shape_obstacle.h"
+#include "modules/scoring/scorable.h"
 
 ENGINE_DEFINE_TYPE(ShapeBlocObstacle, "ShapeBlocObstacle") {
     type.Field("rigidbodies", &ShapeBlocObstacle::rigidbodies)
@@ -16,7 +17,8 @@ ENGINE_DEFINE_TYPE(ShapeBlocObstacle, "ShapeBlocObstacle") {
         .Field("isLeftBlock", &ShapeBlocObstacle::isLeftBlock)
         .Field("blueColor", &ShapeBlocObstacle::blueColor)
         .Field("yellowColor", &ShapeBlocObstacle::yellowColor)
-        .Field("hasBeenHit", &ShapeBlocObstacle::hasBeenHit);
+        .Field("hasBeenHit", &ShapeBlocObstacle::hasBeenHit)
+        .Field("onFirstHitEvent", &ShapeBlocObstacle::onFirstHitEvent);
 }
 
 void ShapeBlocObstacle::Validate(engine::ValidationReport& report) const {
@@ -39,6 +41,9 @@ void ShapeBlocObstacle::OnFirstFrame() {
             text->color = color;
         }
     }
+    // The number on the block is the one it adds when hit, whatever the template's default.
+    if (auto* scorable = GetComponent<Quorvix::Modules::ScorableAdd>())
+        scorable->scoreGain = static_cast<float>(score);
 }
 
 void ShapeBlocObstacle::OnHit() {
@@ -48,6 +53,8 @@ void ShapeBlocObstacle::OnHit() {
             body->AddImpulse({0, 0, 1});
         }
     }
+    const bool isFirstHit = !hasBeenHit;
     hasBeenHit = true;
     world().trace().Write("obstacle_hit", {{"object", gameObject().name()}, {"left", isLeftBlock}});
+    if (isFirstHit) onFirstHitEvent.Invoke();
 }

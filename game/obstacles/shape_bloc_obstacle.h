@@ -6,6 +6,7 @@
 #include "engine/core/color.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/data/scene_event.h"
 
 namespace engine {
 class RigidBody;
@@ -18,7 +19,7 @@ class ShapeBlocObstacle : public engine::Component {
     ENGINE_OBJECT(ShapeBlocObstacle, engine::Component)
 
     // Frees every piece and pushes it forward along world +z with an impulse of 1; called by the
-    // pole's trigger. A second hit pushes the pieces again.
+    // pole's trigger. A second hit pushes the pieces again. The first raises onFirstHitEvent.
     void OnHit();
     bool HasBeenHit() const { return hasBeenHit; }
 
@@ -35,6 +36,9 @@ class ShapeBlocObstacle : public engine::Component {
     // Label colour of a right block.
     engine::Color yellowColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};
     bool hasBeenHit = false;
+    // Raised on the block's first hit only (the pole's trigger reports one hit per piece); the
+    // templates wire the block's scorable to it, so the number on the block acts on the score.
+    engine::SceneEvent onFirstHitEvent;
 
 protected:
     void OnFirstFrame() override;

@@ -52,12 +52,12 @@ void RopeCreator::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     character->SetModeRope();
-    world().trace().Write(
-        "rope_enter", {{"object", gameObject().name()},
-                       {"attraction", character->CurrentRopeAttractForce()},
-                       {"pull", character->CurrentRopeAttractForce() * character->forceAttractScale},
-                       {"push", character->userForce},
-                       {"limit", character->maxRotationToDie}});
+    world().trace().Write("rope_enter",
+                          {{"object", gameObject().name()},
+                           {"attraction", character->CurrentRopeAttractForce()},
+                           {"pull", character->CurrentRopeAttractForce() * character->forceAttractScale},
+                           {"push", character->userForce},
+                           {"limit", character->maxRotationToDie}});
 }
 
 void RopeCreator::OnUpdate() {

@@ -5,5 +5,12 @@
 ENGINE_DEFINE_TYPE(StartUIPanel, "StartUIPanel") {}
 ENGINE_DEFINE_TYPE(PlayingUIPanel, "PlayingUIPanel") {}
 ENGINE_DEFINE_TYPE(EndUIPanel, "EndUIPanel") {}
-ENGINE_DEFINE_TYPE(WinUIPanel, "WinUIPanel") {}
+ENGINE_DEFINE_TYPE(WinUIPanel, "WinUIPanel") {
+    type.Field("rewardedButton", &WinUIPanel::rewardedButton);
+}
 ENGINE_DEFINE_TYPE(LoseUIPanel, "LoseUIPanel") {}
+
+void WinUIPanel::SetVisibility(bool isVisible) {
+    EndUIPanel::SetVisibility(isVisible);
+    if (isVisible && rewardedButton) rewardedButton->Enable();
+}

@@ -101,6 +101,58 @@ TEST(Cli, TheSameSeedGivesTheSameTrace) {
     EXPECT_EQ(a, traceOf("7", "br_seed_b.jsonl"));
 }
 
+// The shipped game starts the way a phone game does: the boot logos, then the game scene.
+TEST(Cli, ARunWithoutASceneStartsAtTheBootSceneAndReachesTheGame) {
+    fs::path trace = fs::path(::testing::TempDir()) / "br_cli_boot.jsonl";
+    fs::path input = fs::path(::testing::TempDir()) / "br_cli_boot.input.json";
+    // A press on the middle of the screen once the start panel is up starts the run.
+    std::ofstream(input) << R"({"events": [{"frame": 200, "type": "down", "x": 270, "y": 600},
+                                          {"frame": 201, "type": "up"}]})";
+    Outcome run =
+        RunProgram({"--headless", "--input", input.string(), "--frames", "230", "--trace", trace.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> seen;
+    for (const auto& line : TraceLines(trace)) {
+        const std::string event = line["event"];
+        if (event == "scene_loaded")
+            seen.push_back(event + ":" + line["scene"].get<std::string>() + "#" +
+                           std::to_string(line["buildIndex"].get<int>()) + "@" +
+                           std::to_string(line["frame"].get<int>()));
+        else if (event == "state_enter")
+            seen.push_back(line["state"].get<std::string>() + "@" + std::to_string(line["frame"].get<int>()));
+    }
+    // The logos take 2 s (120 frames); the game scene loads at the end of frame 120.
+    EXPECT_EQ(seen, (std::vector<std::string>{"scene_loaded:boot#0@0", "scene_loaded:game#1@120",
+                                              "RunnerStartGameState@121", "RunnerPlayingGameState@200"}));
+}
+
+TEST(Cli, TheGameSceneNamedOnTheCommandLineStartsAtOnceWithItsShippedIndex) {
+    fs::path trace = fs::path(::testing::TempDir()) / "br_cli_game.jsonl";
+    Outcome run =
+        RunProgram({"--headless", "--scene", std::string(BR_SOURCE_DIR) + "/assets/scenes/game.scene.json",
+                    "--frames", "2", "--trace", trace.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto lines = TraceLines(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["event"], "scene_loaded");
+    EXPECT_EQ(lines[0]["scene"], "game");
+    EXPECT_EQ(lines[0]["buildIndex"], 1);
+    EXPECT_EQ(lines[0]["frame"], 0);
+}
+
+TEST(Cli, TheShippedScenesValidate) {
+    const std::string scenes = std::string(BR_SOURCE_DIR) + "/assets/scenes/";
+    Outcome run = RunProgram({"validate", scenes + "boot.scene.json", scenes + "game.scene.json"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("2 file(s) checked, no problems"), std::string::npos) << run.out;
+}
+
+TEST(Cli, AScriptCanTouchWithSeveralFingers) {
+    Outcome run = RunProgram(
+        {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("two_fingers.input.json")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 struct BadRun {
     const char* what;
     std::vector<std::string> args;
@@ -149,6 +201,12 @@ const BadRun kBadRuns[] = {
     {"template_cycle", Scene("template_cycle.scene.json"), {"loop_b.template.json", "includes itself"}},
     {"climbs_out", Scene("climbs_out.scene.json"), {"object 'Sneaky'", "leaves the assets folder"}},
     {"too_deep", Scene("too_deep.scene.json"), {"nested more than 100 deep"}},
+    {"unknown_finger",
+     {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("unknown_finger.input.json")},
+     {"unknown_finger.input.json", "event 1", "\"finger\" must be a whole number from 0 to 9"}},
+    {"end_without_start",
+     {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("end_without_start.input.json")},
+     {"end_without_start.input.json", "event 1 (frame 5)", "finger 2 is not down"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput, ::testing::ValuesIn(kBadRuns),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,11 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 fs::path Scratch(const std::string& name) {
-    // Tests run in parallel processes and several share run names (a fixture's set-up runs in
-    // each of its tests): each test gets its own folder.
+    // Tests run in parallel processes, several share run names (a fixture's set-up runs in each
+    // of its tests), and other checkouts on the machine run the same tests at once: each test of
+    // each process gets its own folder.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(::testing::TempDir()) / "br_game" /
-                   (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) / name;
+    fs::path dir = fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid())) /
+                   (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) /
+                   name;
     fs::create_directories(dir);
     return dir;
 }
@@ -32,9 +35,19 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     int last = 0;
     for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
     if (frames < 0) frames = last + kTailFrames;
-    std::string command = "'" BR_EXECUTABLE "' --headless --input '" + input.string() + "' --trace '" +
-                          trace.string() + "' --frames " + std::to_string(frames) + " " + extraArguments +
-                          " 2>'" + (dir / "stderr.txt").string() + "'";
+    // Saved data goes to the run's own folder unless the test names one.
+    std::string dataDir = extraArguments.find("--data-dir") == std::string::npos
+                              ? " --data-dir '" + (dir / "data").string() + "'"
+                              : std::string();
+    // Straight into the game scene (the boot logos come first otherwise), so frame numbers count
+    // from the game's first frame; a test may name a scene of its own.
+    std::string scene = extraArguments.find("--scene") == std::string::npos
+                            ? " --scene '" BR_SOURCE_DIR "/assets/scenes/game.scene.json'"
+                            : std::string();
+    std::string command = "'" BR_EXECUTABLE "' --headless" + scene + " --input '" + input.string() +
+                          "' --trace '" + trace.string() + "' --frames " + std::to_string(frames) + dataDir +
+                          " --log-file '" + (dir / "log.txt").string() + "' " + extraArguments + " 2>'" +
+                          (dir / "stderr.txt").string() + "'";
     GameRun run;
     int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -42,6 +55,10 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     std::string line;
     while (std::getline(in, line)) run.trace.push_back(json::parse(line));
     return run;
+}
+
+std::string RunFolder(const std::string& name) {
+    return Scratch(name).string();
 }
 
 json Press(int frame, int x, int y) {
@@ -67,7 +84,8 @@ std::vector<int> LevelsLoaded(const GameRun& run) {
     return indices;
 }
 
-std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from, const std::string& state) {
+std::optional<int> FirstFrame(const GameRun& run, const std::string& event, int from,
+                              const std::string& state) {
     for (const json& l : run.trace) {
         if (l.at("event") != event || l.at("frame").get<int>() < from) continue;
         if (!state.empty() && l.value("state", "") != state) continue;

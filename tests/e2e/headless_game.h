@@ -30,10 +30,15 @@ struct GameRun {
     std::vector<json> trace;
 };
 
-// Runs the shipped game headless with `events` as its input script, stopping `kTailFrames`
+// Runs the shipped game scene headless (from its first frame, past the boot scene) with `events`
+// as its input script, stopping `kTailFrames`
 // after the last event (or at `frames` when given). `extraArguments` go on the command line as
 // they are.
-GameRun Play(const std::string& name, const json& events, int frames = -1, const std::string& extraArguments = "");
+GameRun Play(const std::string& name, const json& events, int frames = -1,
+             const std::string& extraArguments = "");
+
+// The folder a run of `name` keeps its input, trace and saved data ("data") in, for the current test.
+std::string RunFolder(const std::string& name);
 
 // A press and its release on the next frame.
 json Press(int frame, int x, int y);

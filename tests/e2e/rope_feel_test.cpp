@@ -14,9 +14,9 @@ using namespace e2e;
 
 // The first level played without steering, its win panel's next button, and the press that
 // starts the second level. Returns the frame of that press.
-int PlayToTheSecondLevel(json& events) {
+int PlayToTheSecondLevel(json& events, const std::string& name) {
     events = Press(30, kScreenMiddleX, kScreenMiddleY);
-    GameRun first = Play("rope_first_level", events, kMaxFrames / 3);
+    GameRun first = Play(name, events, kMaxFrames / 3);
     auto win = FirstFrame(first, "state_enter", 0, "RunnerWinGameState");
     if (!win) {
         ADD_FAILURE() << "the first level is won without steering";
@@ -31,8 +31,10 @@ int PlayToTheSecondLevel(json& events) {
 class SecondLevelRope : public testing::Test {
 protected:
     void SetUp() override {
-        secondLevelStart = PlayToTheSecondLevel(untouchedEvents);
-        untouched = Play("rope_untouched", untouchedEvents, secondLevelStart + 4000);
+        // Each test has its own scratch folders: ctest runs them side by side.
+        prefix = std::string("rope_") + testing::UnitTest::GetInstance()->current_test_info()->name();
+        secondLevelStart = PlayToTheSecondLevel(untouchedEvents, prefix + "_first_level");
+        untouched = Play(prefix + "_untouched", untouchedEvents, secondLevelStart + 4000);
         ASSERT_EQ(untouched.exitCode, 0);
         auto rope = FirstLine(untouched, "rope_enter", secondLevelStart);
         ASSERT_TRUE(rope) << "the second level has a rope";
@@ -53,13 +55,16 @@ protected:
         const int from = checkFrame - 60;
         events.push_back({{"frame", from}, {"type", "down"}, {"x", 300}, {"y", kScreenMiddleY}});
         for (int i = 1; i <= 5; ++i)
-            events.push_back({{"frame", from + i}, {"type", "move"}, {"x", 300 - 20 * i}, {"y", kScreenMiddleY}});
+            events.push_back(
+                {{"frame", from + i}, {"type", "move"}, {"x", 300 - 20 * i}, {"y", kScreenMiddleY}});
         for (int i = 1; i <= 5; ++i)
-            events.push_back({{"frame", from + 110 + i}, {"type", "move"}, {"x", 200 + 20 * i}, {"y", kScreenMiddleY}});
+            events.push_back(
+                {{"frame", from + 110 + i}, {"type", "move"}, {"x", 200 + 20 * i}, {"y", kScreenMiddleY}});
         events.push_back({{"frame", from + 120}, {"type", "up"}});
         return events;
     }
 
+    std::string prefix;
     json untouchedEvents;
     int secondLevelStart = 0;
     GameRun untouched;
@@ -82,7 +87,7 @@ TEST_F(SecondLevelRope, IgnoringALargeDifferenceFallsTowardTheHeavierBucket) {
 
 TEST_F(SecondLevelRope, DraggingAgainstTheTiltCrossesAfterTheWeightCheck) {
     json events = SteeredThroughTheCheck();
-    GameRun probe = Play("rope_steered_probe", events, secondLevelStart + 4000);
+    GameRun probe = Play(prefix + "_steered_probe", events, secondLevelStart + 4000);
     auto rope = FirstLine(probe, "rope_enter", secondLevelStart);
     ASSERT_TRUE(rope);
     const double attraction = rope->at("attraction");
@@ -90,7 +95,7 @@ TEST_F(SecondLevelRope, DraggingAgainstTheTiltCrossesAfterTheWeightCheck) {
     EXPECT_LE(std::fabs(attraction), 0.3) << "the yellow row of the check balanced the buckets";
 
     Append(events, DragAgainstTheTilt(*rope, 6 * 60));
-    GameRun run = Play("rope_balanced", events, secondLevelStart + 4000);
+    GameRun run = Play(prefix + "_balanced", events, secondLevelStart + 4000);
     const int enter = rope->at("frame");
     auto exit = FirstFrame(run, "rope_exit", enter);
     ASSERT_TRUE(exit) << "the runner crossed the rope";
@@ -100,13 +105,13 @@ TEST_F(SecondLevelRope, DraggingAgainstTheTiltCrossesAfterTheWeightCheck) {
 
 TEST_F(SecondLevelRope, AStillFingerDriftsOverSlowlyEnoughToReact) {
     json events = SteeredThroughTheCheck();
-    GameRun probe = Play("rope_still_probe", events, secondLevelStart + 4000);
+    GameRun probe = Play(prefix + "_still_probe", events, secondLevelStart + 4000);
     auto rope = FirstLine(probe, "rope_enter", secondLevelStart);
     ASSERT_TRUE(rope);
     const int enter = rope->at("frame");
     events.push_back({{"frame", enter + 1}, {"type", "down"}, {"x", kScreenMiddleX}, {"y", kScreenMiddleY}});
     events.push_back({{"frame", enter + 6 * 60}, {"type", "up"}});
-    GameRun run = Play("rope_still", events, secondLevelStart + 4000);
+    GameRun run = Play(prefix + "_still", events, secondLevelStart + 4000);
     auto fall = FirstLine(run, "fall", enter);
     ASSERT_TRUE(fall) << "a finger held still keeps adding tilt";
     EXPECT_GT(fall->at("rotation").get<double>(), 0) << "a still finger leans the runner to the right";

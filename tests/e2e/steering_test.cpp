@@ -15,8 +15,10 @@ json Drag(int frame, int fromX, int toX) {
     json events = json::array();
     events.push_back({{"frame", frame}, {"type", "down"}, {"x", fromX}, {"y", kScreenMiddleY}});
     for (int i = 1; i <= 10; ++i)
-        events.push_back(
-            {{"frame", frame + i}, {"type", "move"}, {"x", fromX + (toX - fromX) * i / 10}, {"y", kScreenMiddleY}});
+        events.push_back({{"frame", frame + i},
+                          {"type", "move"},
+                          {"x", fromX + (toX - fromX) * i / 10},
+                          {"y", kScreenMiddleY}});
     events.push_back({{"frame", frame + 12}, {"type", "up"}});
     return events;
 }

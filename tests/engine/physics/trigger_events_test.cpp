@@ -62,6 +62,23 @@ INSTANTIATE_TEST_SUITE_P(Speeds, TriggerCrossing,
                                            Crossing{60, 0.05f, false}, Crossing{200, 0.01f, false},
                                            Crossing{20, 0.5f, true}));
 
+// Pairs are tracked while no component listens to them every step, so a listener that arrives
+// while they touch hears their stays and their exit.
+TEST_F(TriggerEvents, AListenerAddedWhileAPairTouchesHearsItsStaysAndExit) {
+    auto* zone = Object("Zone", {0, 0, 0});
+    Box(zone, {4, 4, 4}, true);
+    auto* runner = Object("Runner", {0, 0, -0.5f});
+    Body(runner, true);
+    Sphere(runner, 0.5f);
+    Step(3);
+    auto* log = zone->AddComponent<ContactLog>();
+    runner->transform().SetPosition({0, 0, 0.5f});
+    Step(2);
+    runner->transform().SetPosition({0, 0, 20});
+    Step();
+    EXPECT_EQ(log->Collapsed(), (std::vector<std::string>{"stay:Runner", "exit:Runner"}));
+}
+
 TEST_F(TriggerEvents, ABodilessColliderMovedByItsTransformIsTrackedToo) {
     auto* pickup = Object("Pickup", {0, 0, 3});
     Sphere(pickup, 0.2f, true);

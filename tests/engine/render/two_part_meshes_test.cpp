@@ -33,6 +33,8 @@ const PartCase kPartCases[] = {
     // The band round the middle of the ball, clear of the poles.
     {"pickup",
      [](const Vec3& p) { return std::abs(p.y) < 0.35f && std::abs(glm::length(p) - 0.5f) < 1e-4f; }},
+    // The upper half of the rod, its cap included.
+    {"pole", [](const Vec3& p) { return p.y >= -1e-6f && p.y <= 1 + 1e-6f; }},
 };
 
 class TwoPartMesh : public ::testing::TestWithParam<PartCase> {};

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
@@ -39,7 +40,7 @@ void PushWindowEvent(Uint8 kind) {
     SDL_PushEvent(&e);
 }
 
-TEST(WindowRun, DrawsPausesOnFocusLossAndQuitsOnClose) {
+TEST(WindowRun, DrawsPausesOnFocusLossUntilThePlayerResumesAndQuitsOnClose) {
     if (!testing_gl::EnsureDisplay()) GTEST_SKIP() << "no display and no Xvfb";
     testing_gl::ReleaseContext();
     std::string error;
@@ -77,10 +78,38 @@ TEST(WindowRun, DrawsPausesOnFocusLossAndQuitsOnClose) {
         EXPECT_LT(middle[1], 40);
         window->Present();
 
+        // Focus loss pauses; the game then waits for the player, whose Escape resumes it.
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
         PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
         window->PumpEvents(world);
+        EXPECT_EQ(recorder->calls, (std::vector<bool>{true}));
+        EXPECT_EQ(world.time().timeScale, 0.0f);
+        SDL_Event escape{};
+        escape.type = SDL_KEYDOWN;
+        escape.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&escape);
+        window->PumpEvents(world);
         EXPECT_EQ(recorder->calls, (std::vector<bool>{true, false}));
+        EXPECT_EQ(world.time().timeScale, 1.0f);
+
+        // F11 and Alt+Enter switch fullscreen on and off; the windowed placement is kept.
+        const engine::WindowPlacement before = window->placement();
+        EXPECT_FALSE(before.fullscreen);
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.keysym.sym = SDLK_F11;
+        SDL_PushEvent(&f11);
+        window->PumpEvents(world);
+        EXPECT_TRUE(window->placement().fullscreen);
+        SDL_Event altEnter{};
+        altEnter.type = SDL_KEYDOWN;
+        altEnter.key.keysym.sym = SDLK_RETURN;
+        altEnter.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&altEnter);
+        window->PumpEvents(world);
+        EXPECT_FALSE(window->placement().fullscreen);
+        EXPECT_EQ(window->placement().width, before.width);
+        EXPECT_EQ(window->placement().height, before.height);
 
         SDL_Event quit{};
         quit.type = SDL_QUIT;

@@ -80,7 +80,7 @@ TEST_F(GameInstanceTest, PersistentLookupIsASinglePassOverTheList) {
         {&DerivedPersistentManager::StaticType(), false, d},
         {&PersistentManager::StaticType(), false, nullptr},
         {&PersistentManager::StaticType(), true, d},
-        {&LoadingScreen::StaticType(), true, nullptr},
+        {&LoadingScreenManager::StaticType(), true, nullptr},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GameInstance::GetPersistentManager(*c.wanted, c.considerSubclass), c.expected)

@@ -8,7 +8,7 @@
 #include "framework/core/game_instance.h"
 #include "framework/core/manager.h"
 #include "framework/gameflow/gameflow_manager.h"
-#include "framework/loading/loading_screen.h"
+#include "framework/loading/loading_screen_manager.h"
 
 namespace testing_support {
 
@@ -52,13 +52,14 @@ class LooksUpOnCreate : public engine::Component {
 
 // A loading screen that is fully shown `showFrames` frames after Show() and fully hidden
 // `hideFrames` frames after Hide(), recording every call.
-class FakeLoadingScreen : public Quorvix::Framework::LoadingScreen {
-    ENGINE_OBJECT(FakeLoadingScreen, Quorvix::Framework::LoadingScreen)
+class FakeLoadingScreen : public Quorvix::Framework::LoadingScreenManager {
+    ENGINE_OBJECT(FakeLoadingScreen, Quorvix::Framework::LoadingScreenManager)
     int showFrames = 2;
     int hideFrames = 2;
     void Show() override;
     void Hide() override;
     void SetProgress(float progress) override;
+    void OnCreate() override {}  // it has no image to fade
     void OnUpdate() override;
     std::vector<float> progress;
 

@@ -41,13 +41,12 @@ protected:
     // Records the three completion channels of an animation or group under `tag`.
     template <class A>
     void Record(A& animation, const std::string& tag) {
-        animation.AddOnComplete(
-            Quorvix::Framework::Callback<>([this, tag] { log.push_back("plain:" + tag); }));
+        animation.AddOnComplete(engine::Delegate<>([this, tag] { log.push_back("plain:" + tag); }));
         using Param =
             std::conditional_t<std::is_base_of_v<Quorvix::Framework::UIAnimationGroup, A>,
                                Quorvix::Framework::UIAnimationGroup, Quorvix::Framework::UIAnimation>;
         animation.AddOnComplete(
-            Quorvix::Framework::Callback<Param&>([this, tag](Param&) { log.push_back("param:" + tag); }));
+            engine::Delegate<Param&>([this, tag](Param&) { log.push_back("param:" + tag); }));
         auto* wired = world.CreateObject("Wired")->AddComponent<WiredRecorder>();
         wired->log = &log;
         wired->tag = tag;

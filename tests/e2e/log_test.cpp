@@ -1,0 +1,93 @@
+// Where the platform log goes: a log file (under the XDG state folder unless --log-file names
+// one) that starts with the library versions, and standard error for warnings and errors only,
+// unless --dev or --log-level asks for more.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Scratch(const std::string& name) {
+    fs::path dir = fs::path(::testing::TempDir()) / ("br_log-" + std::to_string(::getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A headless run of the shipped game that starts a run, so the runner's triggers write to the log.
+int RunGame(const fs::path& dir, const std::string& prefix, const std::string& arguments) {
+    std::ofstream(dir / "input.json")
+        << R"({"events": [{"frame": 5, "type": "down", "x": 270, "y": 600}, {"frame": 6, "type": "up"}]})";
+    std::string command = prefix +
+                          " '" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
+                          "/assets/scenes/game.scene.json' --frames 300 --input '" +
+                          (dir / "input.json").string() + "' " + arguments + " 2>'" +
+                          (dir / "stderr.txt").string() + "'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct TerminalCase {
+    const char* name;
+    const char* arguments;
+    bool infoOnTerminal;
+};
+
+class LogTerminal : public testing::TestWithParam<TerminalCase> {};
+
+TEST_P(LogTerminal, StandardErrorShowsInfoLinesOnlyWhenAsked) {
+    const TerminalCase& c = GetParam();
+    fs::path dir = Scratch(c.name);
+    ASSERT_EQ(
+        RunGame(dir, "", std::string("--log-file '") + (dir / "game.log").string() + "' " + c.arguments), 0);
+    const std::string terminal = Slurp(dir / "stderr.txt");
+    EXPECT_EQ(terminal.find("Player Detect Trigger") != std::string::npos, c.infoOnTerminal) << terminal;
+    EXPECT_NE(Slurp(dir / "game.log").find("info: Player Detect Trigger"), std::string::npos)
+        << "the file keeps every line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogTerminal,
+                         testing::Values(TerminalCase{"quietByDefault", "", false},
+                                         TerminalCase{"levelInfo", "--log-level info", true},
+                                         TerminalCase{"levelError", "--log-level ERROR", false},
+                                         TerminalCase{"dev", "--dev", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogFile, LivesInTheXdgStateFolderAndStartsWithTheLibraryVersions) {
+    fs::path dir = Scratch("xdg");
+    ASSERT_EQ(RunGame(dir, "XDG_STATE_HOME='" + (dir / "state").string() + "'", ""), 0);
+    const fs::path file = dir / "state" / "balance-runner" / "balance-runner.log";
+    ASSERT_TRUE(fs::exists(file));
+    std::ifstream in(file);
+    std::vector<std::string> head;
+    for (std::string line; head.size() < 4 && std::getline(in, line);) head.push_back(line);
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_NE(head[0].find("info: balance-runner "), std::string::npos) << head[0];
+    EXPECT_NE(head[1].find("info: SDL 2."), std::string::npos) << head[1];
+    EXPECT_NE(head[2].find("info: Bullet 3."), std::string::npos) << head[2];
+    EXPECT_NE(head[3].find("info: OpenGL"), std::string::npos) << head[3];
+}
+
+TEST(LogFile, AnUnwritableLogFileIsAWarningAndTheRunGoesOn) {
+    fs::path dir = Scratch("unwritable");
+    std::ofstream(dir / "file") << "x";  // a file where the log's folder should be
+    ASSERT_EQ(RunGame(dir, "", "--log-file '" + (dir / "file" / "game.log").string() + "'"), 0);
+    EXPECT_NE(Slurp(dir / "stderr.txt").find("warning: cannot write the log file"), std::string::npos);
+}
+
+}  // namespace
