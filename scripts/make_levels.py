@@ -129,6 +129,12 @@ def build(number, level):
     return {"root": root}
 
 
+def thresholds(bot_score):
+    """Star thresholds from the autoplay bot's score (verify-levels): the first star for a
+    careful run, the third only for a near-perfect one."""
+    return [5 * round(bot_score * share / 5) for share in (0.45, 0.70, 0.95)]
+
+
 def T(length, drift=0.0):
     return {"kind": "track", "length": length, "drift": drift}
 
@@ -150,7 +156,7 @@ def weight_check(rope_z):
 # Levels 4 and on; levels 1 to 3 are kept as they were drawn by hand.
 LEVELS = {
     4: {"segments": [T(120, 4), T(110, -6), T(70, 2), R(), T(40)],
-        "ranking": [50, 100, 150],
+        "ranking": thresholds(420),
         "items": [("challenge", 15, [("paint", 8, "Middle", "Yellow")]),
                   ("challenge", 40, [("plot", 3, "Right", "Yellow")]),
                   ("gate", 70, "Left", "blue"),
@@ -160,7 +166,7 @@ LEVELS = {
                   ("challenge", 200, [("plot", 3, "Left", "Blue")]),
                   ]},
     5: {"segments": [T(100, -5), T(100, 5), R(), T(120, 3), T(60)],
-        "ranking": [50, 100, 150],
+        "ranking": thresholds(445),
         "items": [("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Right", "Yellow")]),
                   ("gate", 50, "Right", "red"),
                   ("challenge", 70, [("plot", 3, "Middle", "Red")]),
@@ -170,7 +176,7 @@ LEVELS = {
                   ("wall", 310, 20, 35),
                   ("challenge", 340, [("paint", 8, "Middle", "Yellow")])]},
     6: {"segments": [T(110, 6), T(90, -3), R(), T(110, -4), T(60, 2), T(30)],
-        "ranking": [50, 100, 150],
+        "ranking": thresholds(405),
         "items": [("challenge", 15, [("paint", 8, "Middle", "Purple")]),
                   ("gate", 45, "Left", "yellow"), ("gate", 45, "Right", "blue"),
                   ("challenge", 70, [("plot", 3, "Left", "Yellow"), ("plot", 3, "Right", "Blue")]),
@@ -180,6 +186,44 @@ LEVELS = {
                   ("gate", 300, "Right", "red"),
                   ("challenge", 330, [("plot", 3, "Middle", "Red")]),
                   ("wall", 370, 35, 25)]},
+    7: {"segments": [T(130, -5), R(30), T(130, 5), R(30), T(60)],
+        "ranking": thresholds(545),
+        "items": [("challenge", 15, [("paint", 8, "Middle", "Yellow"), ("paint", 8, "Right", "Blue")]),
+                  ("gate", 40, "Left", "purple"),
+                  ("challenge", 200, [("paint", 8, "Left", "Purple")]),
+                  ("wall", 215, 25, 35)]},
+    8: {"segments": [T(120, 6), T(100, -4), R(32), T(150, -3), T(50)],
+        "ranking": thresholds(385),
+        "items": [("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Right", "Blue")]),
+                  ("gate", 45, "Left", "blue"), ("gate", 45, "Right", "red"),
+                  ("wall", 70, 35, 20),
+                  ("challenge", 95, [("plot", 3, "Middle", "Blue")]),
+                  ("challenge", 270, [("paint", 8, "Middle", "Yellow")]),
+                  ("gate", 300, "Left", "yellow"), ("gate", 300, "Right", "purple"),
+                  ("challenge", 330, [("paint", 6, "Left", "Yellow"), ("paint", 6, "Right", "Purple")]),
+                  ("wall", 370, 20, 40)]},
+    9: {"segments": [T(130, -6), R(34), T(130, 4), R(34), T(110, 2)],
+        "ranking": thresholds(665),
+        "items": [("challenge", 15, [("paint", 8, "Middle", "Yellow"), ("paint", 8, "Right", "Blue")]),
+                  ("gate", 40, "Right", "yellow"),
+                  ("challenge", 185, [("paint", 8, "Right", "Red")]),
+                  ("wall", 200, 40, 25),
+                  ("challenge", 345, [("paint", 8, "Left", "Purple"), ("paint", 8, "Right", "Blue")]),
+                  ("gate", 370, "Left", "blue"), ("gate", 370, "Right", "purple"),
+                  ("challenge", 395, [("plot", 3, "Left", "Blue"), ("plot", 3, "Right", "Purple")]),
+                  ("wall", 420, 30, 45)]},
+    10: {"segments": [T(140, 5), R(36), T(140, -6), R(36), T(140, 3), T(40)],
+         "ranking": thresholds(735),
+         "items": [("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Right", "Yellow")]),
+                   ("gate", 40, "Left", "yellow"), ("gate", 40, "Right", "red"),
+                   ("challenge", 185, [("paint", 8, "Middle", "Purple")]),
+                   ("gate", 200, "Right", "purple"),
+                   ("wall", 215, 45, 30),
+                   ("challenge", 365, [("paint", 8, "Left", "Blue"), ("paint", 8, "Right", "Purple")]),
+                   ("gate", 390, "Left", "blue"),
+                   ("wall", 420, 35, 50),
+                   ("challenge", 450, [("plot", 3, "Middle", "Blue")]),
+                   ("wall", 480, 40, 60)]},
 }
 
 
