@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -26,6 +27,36 @@ CLI::Validator WholeNumberFrom(long min, const std::string& what) {
         },
         "N");
 }
+
+// A number of seconds in [min, max]; refuses what is not a finite number (the library's range
+// check lets "nan" through, as every comparison with it is false).
+CLI::Validator SecondsBetween(double min, double max) {
+    return CLI::Validator(
+        [min, max](std::string& value) -> std::string {
+            char* end = nullptr;
+            double v = std::strtod(value.c_str(), &end);
+            if (value.empty() || *end != 0 || !std::isfinite(v) || v < min || v > max)
+                return "expected seconds from " + CLI::detail::to_string(min) + " to " +
+                       CLI::detail::to_string(max) + ", got '" + value + "'";
+            return {};
+        },
+        "SECONDS");
+}
+
+// A seed: a whole number from 0 to 2^64 - 1 (the library would wrap a negative one around).
+CLI::Validator Seed() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            char* end = nullptr;
+            errno = 0;
+            std::strtoull(value.c_str(), &end, 10);
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || *end != 0 ||
+                errno == ERANGE)
+                return "expected a whole number from 0 to 18446744073709551615, got '" + value + "'";
+            return {};
+        },
+        "N");
+}
 }  // namespace
 
 ParseOutcome ParseCommandLine(int argc, char** argv) {
@@ -41,7 +72,7 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--frames", o.frames, "Number of frames to run headless")
         ->check(WholeNumberFrom(0, "frames"));
     cli.add_option("--trace", o.trace, "Write the trace (JSON lines) to FILE, or - for standard output");
-    auto* seed = cli.add_option("--seed", o.seed, "Seed of the shared random generator");
+    auto* seed = cli.add_option("--seed", o.seed, "Seed of the shared random generator")->check(Seed());
     cli.add_option("--screen", screen, "Screen size WxH in pixels (default 540x960)");
     cli.add_option("--data-dir", o.dataDir, "Folder for saved preferences");
     cli.add_option("--levels", o.levels, "Folder of level templates to use");
@@ -50,10 +81,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default 1)")
         ->check(WholeNumberFrom(1, "frame"));
     cli.add_option("--frame-time", o.frameTime, "Seconds per headless frame (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
+        ->check(SecondsBetween(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
     cli.add_flag("--autoplay", o.autoplay, "The built-in bot plays, in the window or headless");
-    cli.add_option("--record", o.record, "Window: write the session's input to FILE as an input script");
+    cli.add_option("--record", o.record, "Write the session's input to FILE as an input script (to replay with --input)");
     cli.add_flag("--test-ads", o.testAds, "Register a development ad provider that draws test ads");
     cli.add_flag("--test-consent", o.testConsent,
                  "Register a development consent provider that asks in a dialog");

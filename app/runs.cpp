@@ -15,8 +15,11 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
+#include "engine/data/json_text.h"
 #include "engine/data/loader.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/prefs/atomic_file.h"
 #include "engine/render/gl/screenshot.h"
 #include "engine/setup/platform_versions.h"
 #include "engine/setup/standard_subsystems.h"
@@ -38,16 +41,17 @@ fs::path ExecutableFolder() {
 }
 
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
+    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
 }
 
 // The game's scenes, in build order, from assets/build.json when it exists.
 std::vector<std::string> ShippedScenes(const fs::path& assets) {
     std::vector<std::string> scenes;
-    std::ifstream in(assets / "build.json");
-    if (!in) return scenes;
+    std::error_code ec;
+    if (!fs::exists(assets / "build.json", ec)) return scenes;
     try {
-        auto j = engine::Json::parse(in);
+        auto j =
+            engine::ParseJson(engine::ReadFileText(assets / "build.json"), (assets / "build.json").string());
         for (const auto& s : j.at("scenes")) scenes.push_back(s.get<std::string>());
     } catch (const std::exception& e) {
         Fail((assets / "build.json").string() + ": " + e.what());
@@ -130,6 +134,8 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
     // outcome depends on its input alone and tests never touch the player's own progress.
     sub.preferencesInMemory = options.headless && options.dataDir.empty();
     engine::InstallStandardSubsystems(world, sub);
+    if (!options.record.empty())
+        if (auto* input = world.Get<engine::Input>()) input->StartRecording();
     return {};
 }
 
@@ -145,15 +151,34 @@ std::string OpenTrace(const Options& options, engine::World& world, std::ofstrea
     return {};
 }
 
+std::string CloseTrace(const Options& options, std::ofstream& file) {
+    if (options.trace.empty()) return {};
+    if (options.trace == "-") {
+        std::cout.flush();
+        return std::cout ? std::string() : "--trace: writing to standard output failed";
+    }
+    file.flush();
+    bool written = static_cast<bool>(file);
+    file.close();
+    if (!written || !file) return "--trace: writing '" + options.trace + "' failed (the trace is incomplete)";
+    return {};
+}
+
+std::string WriteRecording(const Options& options, engine::World& world) {
+    auto* input = world.Get<engine::Input>();
+    if (options.record.empty() || !input) return {};
+    input->RecordQuit();
+    const std::string text = engine::InputScript::ToJson(input->recorded()).dump(1) + "\n";
+    if (std::string error = engine::WriteFileAtomically(options.record, text); !error.empty())
+        return "--record: cannot write '" + options.record + "': " + error;
+    return {};
+}
+
 int RunHeadless(const Options& options) {
     // Declared first so that it outlives the World: the renderer's GL objects live in its context.
     std::unique_ptr<engine::Screenshot> screenshot;
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
-    if (std::string error = OpenTrace(options, *world, traceFile); !error.empty()) {
-        Fail(error);
-        return 2;
-    }
     if (std::string error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
         return 2;
@@ -181,6 +206,12 @@ int RunHeadless(const Options& options) {
     const std::string startScene = StartScene(*world, options);
     if (startScene.empty()) {
         Fail("no scene to run: give --scene FILE");
+        return 2;
+    }
+    // Opened once the command line has been checked, so that a run refused for a bad argument
+    // leaves an existing trace file as it was.
+    if (std::string error = OpenTrace(options, *world, traceFile); !error.empty()) {
+        Fail(error);
         return 2;
     }
     if (std::string error = LoadFirstScene(*world, options, startScene); !error.empty()) {
@@ -211,8 +242,20 @@ int RunHeadless(const Options& options) {
         Fail("--screenshot: the run stopped before frame " + std::to_string(options.atFrame));
         return 2;
     }
+    if (std::string error = WriteRecording(options, *world); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    std::string dataError = world->firstDataError();
     world.reset();  // destruction hooks may still write trace lines
-    traceFile.flush();
+    if (std::string error = CloseTrace(options, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
+    if (!dataError.empty()) {
+        Fail("during the run: " + dataError);
+        return 2;
+    }
     return 0;
 }
 
@@ -231,7 +274,7 @@ int RunValidate(const Options& options) {
         if (!seen.insert(ec ? file : key).second) return;
         ++checked;
         for (const std::string& p : engine::ValidateFile(world, file.string())) {
-            std::printf("%s\n", p.c_str());
+            std::printf("%s\n", engine::EscapeForMessage(p, 4000).c_str());
             ++problems;
         }
     };

@@ -26,6 +26,12 @@ std::string StartScene(const engine::World& world, const Options& options);
 // Points the World's trace at --trace (a file, or "-" for standard output); the error line, or "".
 std::string OpenTrace(const Options& options, engine::World& world, std::ofstream& file);
 
+// Flushes and closes the trace; the error line when any of it could not be written, or "".
+std::string CloseTrace(const Options& options, std::ofstream& file);
+
+// Ends the recording --record asked for and writes it as an input script; the error line, or "".
+std::string WriteRecording(const Options& options, engine::World& world);
+
 int RunHeadless(const Options& options);
 int RunValidate(const Options& options);
 int RunWindowed(const Options& options);

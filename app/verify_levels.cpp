@@ -43,7 +43,7 @@ std::string GameScenePath(const engine::World& world) {
 std::unique_ptr<engine::World> LoadGame(const Options& options, std::string& error) {
     auto world = std::make_unique<engine::World>();
     if (error = PrepareWorld(*world, options); !error.empty()) return nullptr;
-    std::string scene = options.scene.empty() ? GameScenePath(*world) : world->buildScenes().front();
+    std::string scene = options.scene.empty() ? GameScenePath(*world) : StartScene(*world, options);
     if (scene.empty()) {
         error = "no game scene in the build list";
         return nullptr;

@@ -11,6 +11,7 @@
 #include "app/runs.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/data/json_text.h"
 #include "engine/prefs/data_folder.h"
 #include "engine/prefs/preferences.h"
 #include "engine/render/gl/install_renderer.h"
@@ -21,7 +22,7 @@ namespace app {
 
 namespace {
 void Fail(const std::string& message) {
-    std::fprintf(stderr, "balance-runner: error: %s\n", message.c_str());
+    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
 }
 
 // Where the window was when the game last closed, kept in the preferences.
@@ -80,10 +81,6 @@ int RunWindowed(const Options& options) {
     engine::log::Info(engine::GlVersion());
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
-    if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
-        Fail(error);
-        return 2;
-    }
     if (error = PrepareWorld(*world, options); !error.empty()) {
         Fail(error);
         return 2;
@@ -97,13 +94,25 @@ int RunWindowed(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
+    if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
     if (error = LoadFirstScene(*world, options, startScene); !error.empty()) {
         Fail(error);
         return 2;
     }
     engine::Window::Run(*window, *world);
     RememberPlacement(*window, *world);
+    if (error = WriteRecording(options, *world); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
     world.reset();
+    if (error = CloseTrace(options, traceFile); !error.empty()) {
+        Fail(error);
+        return 2;
+    }
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // Speed of the shipped levels played headless, from the press that starts a run to the win, in
 // the same World a `--headless` run builds. Each level is put first (through a levels folder that
-// shadows the first level's file) and played by a script: one press, and on a rope, short drags
+// shadows the first level's file) and played by a script: one press, and on a rope, a drag
 // against its pull so that the run is won. Only the frames from the press to the win are timed,
 // with the trace written (not parsed); the scene load and the frames before the press are not.
 // Reported: microseconds per frame and times real time (at 60 frames per second), median of runs.
@@ -38,8 +38,7 @@ fs::path LevelsFolderFor(int level) {
 
 struct Outcome {
     int winFrame = -1;
-    int ropeFrame = -1;
-    double attraction = 0;
+    json ropeEnter;  // the first rope_enter line, when a rope was met
 };
 
 // Plays the level with `events` until the win (or kMaxFrames), reading the trace as it goes.
@@ -64,10 +63,7 @@ Outcome Play(const fs::path& levels, const json& events) {
         world->RunFrame(1.0f / 60.0f);
         while (std::getline(trace, line)) {
             json l = json::parse(line);
-            if (l["event"] == "rope_enter" && outcome.ropeFrame < 0) {
-                outcome.ropeFrame = l["frame"];
-                outcome.attraction = l["attraction"];
-            }
+            if (l["event"] == "rope_enter" && outcome.ropeEnter.is_null()) outcome.ropeEnter = l;
             if (l["event"] == "state_enter" && l["state"] == "RunnerWinGameState")
                 outcome.winFrame = l["frame"];
         }
@@ -76,17 +72,30 @@ Outcome Play(const fs::path& levels, const json& events) {
     return outcome;
 }
 
+// One press; on a rope, a finger held from the rope's first frame that moves right by two pixels
+// on each frame the pull has tipped the runner right of balance, as a balancing player does.
 json Script(const Outcome& untouched) {
     json events = json::array({{{"frame", kPressFrame}, {"type", "down"}, {"x", 270}, {"y", 600}},
                                {{"frame", kPressFrame + 1}, {"type", "up"}}});
-    if (untouched.ropeFrame < 0 || untouched.attraction == 0) return events;
-    const int every = std::clamp(static_cast<int>(12.0 / std::abs(untouched.attraction)), 4, 60);
-    const int right = untouched.attraction > 0 ? 4 : -4;
-    for (int f = untouched.ropeFrame + 2; f < untouched.ropeFrame + 360; f += every) {
-        events.push_back({{"frame", f}, {"type", "down"}, {"x", 270}, {"y", 600}});
-        events.push_back({{"frame", f + 1}, {"type", "move"}, {"x", 270 + right}, {"y", 600}});
-        events.push_back({{"frame", f + 2}, {"type", "up"}});
+    if (untouched.ropeEnter.is_null()) return events;
+    const int enter = untouched.ropeEnter.value("frame", 0);
+    const double pullPerFrame = untouched.ropeEnter.value("pull", 0.0) / 60.0;
+    const double push = untouched.ropeEnter.value("push", 0.0);
+    constexpr int kRopeFrames = 6 * 60;
+    int x = 40;
+    events.push_back({{"frame", enter + 1}, {"type", "down"}, {"x", x}, {"y", 600}});
+    double tilt = pullPerFrame;
+    for (int f = enter + 2; f < enter + kRopeFrames; ++f) {
+        tilt += pullPerFrame;
+        if (tilt > 0) {
+            x += 2;
+            events.push_back({{"frame", f}, {"type", "move"}, {"x", x}, {"y", 600}});
+            tilt -= push;
+        } else {
+            tilt += push;
+        }
     }
+    events.push_back({{"frame", enter + kRopeFrames}, {"type", "up"}});
     return events;
 }
 

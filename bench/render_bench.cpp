@@ -4,7 +4,7 @@
 //   ./build/bench/render_bench
 // Reports the median frame time (ms) of the measured frames as `median_ms`, and the draw calls.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <algorithm>
 #include <chrono>

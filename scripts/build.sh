@@ -3,11 +3,14 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BR_JOBS:-$(nproc 2>/dev/null || echo 2)}
 case "$kind" in
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_SANITIZE=OFF) ;;
   sanitize) dir="$root/build-sanitize"; flags=(-DCMAKE_BUILD_TYPE=Debug -DBR_SANITIZE=ON -DBR_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
 esac
+# A compiler cache, when installed, makes rebuilds of unchanged files (and other checkouts) cheap.
+command -v ccache >/dev/null 2>&1 && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+[ "${BR_PCH:-0}" = "1" ] && flags+=(-DBR_PCH=ON)
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

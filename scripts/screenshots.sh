@@ -10,6 +10,8 @@ set -euo pipefail
 out=${1:-screenshots}
 build=${2:-build}
 exe="$build/app/balance-runner"
+# Straight into the game scene: the boot logos would come first otherwise.
+scene="$(cd "$(dirname "$0")/.." && pwd)/assets/scenes/game.scene.json"
 [[ -x "$exe" ]] || { echo "screenshots: no $exe; build first" >&2; exit 2; }
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -18,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 headless() {  # headless INPUT FRAMES [extra arguments...]
     local input=$1 frames=$2
     shift 2
-    "$exe" --headless --input "$input" --frames "$frames" --log-file "$work/log.txt" "$@"
+    "$exe" --headless --scene "$scene" --input "$input" --frames "$frames" --log-file "$work/log.txt" "$@"
 }
 frame_of() {  # frame_of TRACE EVENT [STATE] [AFTER]: the first frame of that line
     python3 - "$@" <<'PY'
@@ -67,7 +69,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v imp
     Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
     xvfb=$!
     sleep 1
-    DISPLAY=$display "$exe" --log-file "$work/window.log" &
+    DISPLAY=$display "$exe" --scene "$scene" --data-dir "$work/data" --log-file "$work/window.log" &
     game=$!
     sleep 1.5
     window=$(DISPLAY=$display xdotool search --name balance-runner | head -1)

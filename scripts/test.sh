@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, then the same tests
-# under the address and undefined-behaviour sanitizers. Tests that draw get a virtual display
-# (Xvfb) when there is no display.
+# under the address and undefined-behaviour sanitizers, then each extra job in scripts/ci.d/
+# (in name order: NN-name.sh, each run from the source folder). Tests that draw get a virtual
+# display (Xvfb) when there is no display. Prints how long each step took.
+#
+#   BR_SKIP_SANITIZE=1  leaves out the sanitizer build and its tests
+#   BR_SKIP_JOBS=1      leaves out the jobs of scripts/ci.d/
+#   BR_JOBS=N           parallel compile and test jobs (default: the number of cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${BR_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export BR_JOBS=$jobs
 "$root/scripts/install-deps.sh"
 
 run_ctest() {
@@ -16,16 +22,35 @@ run_ctest() {
   fi
 }
 
-echo "== build (release with debug info)"
-"$root/scripts/build.sh" release
-echo "== tests"
-run_ctest "$root/build"
+summary=()
+step() {
+  local name=$1
+  shift
+  local start=$SECONDS
+  echo "== $name"
+  "$@"
+  summary+=("$(printf '%-40s %5ds' "$name" $((SECONDS - start)))")
+}
+
+sanitized_tests() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" run_ctest "$root/build-sanitize"
+}
+
+step "build (release with debug info)" "$root/scripts/build.sh" release
+step "tests" run_ctest "$root/build"
 
 if [ "${BR_SKIP_SANITIZE:-0}" != "1" ]; then
-  echo "== build (address and undefined-behaviour sanitizers)"
-  "$root/scripts/build.sh" sanitize
-  echo "== tests under the sanitizers"
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$root/scripts/lsan.supp" \
-    run_ctest "$root/build-sanitize"
+  step "build (address and undefined-behaviour sanitizers)" "$root/scripts/build.sh" sanitize
+  step "tests under the sanitizers" sanitized_tests
 fi
+
+if [ "${BR_SKIP_JOBS:-0}" != "1" ] && [ -d "$root/scripts/ci.d" ]; then
+  for job in "$root"/scripts/ci.d/*.sh; do
+    [ -e "$job" ] || continue
+    step "job $(basename "$job" .sh)" bash -c 'cd "$1" && bash "$2"' _ "$root" "$job"
+  done
+fi
+
+echo "== time per step"
+printf '%s\n' "${summary[@]}"

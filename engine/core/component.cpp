@@ -38,10 +38,6 @@ uint32_t Component::FindHooks() const {
     return hooks_;
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return liveNotified_;
-}
-
 RoutineHandle Component::StartRoutine(Routine routine) {
     return world().routines().Start(std::move(routine), this);
 }

@@ -65,11 +65,13 @@ class Component : public Object {
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     // Enabled, created, and its object active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return liveNotified_; }
     bool IsCreated() const { return created_; }
     // Whether this component's class overrides `hook` (a class its type does not describe, such
     // as an unregistered subclass, counts as overriding every hook).
     bool Overrides(ComponentHook hook) const { return (Hooks() & hook) != 0; }
+    // Destroy was called on this component and the end of the frame has not come yet.
+    bool IsPendingDestroy() const { return pendingDestroy_; }
 
     // A handle to this component as T (empty if it is not a T).
     template <class T = Component>
@@ -103,6 +105,11 @@ class Component : public Object {
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The edit-time check: report what is wrong with this component's settings.
     virtual void Validate(ValidationReport& /*report*/) const {}
+    // The load-time check, run on every component of a scene file once its objects are built and
+    // before any hook runs: add a line for each piece of data this component refers to that the
+    // scene cannot run without (a level template that cannot be built). A scene with any such
+    // problem does not load; its error is the first line. Keep it cheap: it runs on every load.
+    virtual void CheckOnLoad(std::vector<std::string>& /*problems*/) const {}
 
 private:
     uint32_t Hooks() const { return hooksKnown_ ? hooks_ : FindHooks(); }

@@ -35,10 +35,36 @@ void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
     for (Transform* child : root->transform().children()) CollectSubtree(&child->gameObject(), out);
 }
 
+// Whether a component hears the per-frame, per-step and pause hooks: enabled, its object active,
+// and neither it nor its object waiting to be destroyed at the end of the frame.
 bool IsReady(const Component* c) {
-    return c && c->IsActiveAndEnabled() && !c->gameObject().IsPendingDestroy();
+    return c && c->IsActiveAndEnabled() && !c->IsPendingDestroy() && !c->gameObject().IsPendingDestroy();
 }
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
+// The world running a frame or hooks right now; null between them.
+World*& RunningWorld() {
+    static World* running = nullptr;
+    return running;
+}
+
 }  // namespace
+
+World* World::Current() {
+    if (World* running = RunningWorld()) return running;
+    auto& live = LiveWorlds();
+    return live.empty() ? nullptr : live.back();
+}
+
+World::CurrentScope::CurrentScope(World& world) : previous_(RunningWorld()) {
+    RunningWorld() = &world;
+}
+World::CurrentScope::~CurrentScope() {
+    RunningWorld() = previous_;
+}
 
 struct World::PendingLoad {
     std::string name;
@@ -58,9 +84,11 @@ World::World() : trace_(time_), routines_(time_), assets_(std::make_unique<Asset
     persistent_ = scenes_.back().get();
     scenes_.push_back(std::make_unique<Scene>(*this, "Untitled", "", -1));
     activeScene_ = scenes_.back().get();
+    LiveWorlds().push_back(this);
 }
 
 World::~World() {
+    CurrentScope current(*this);
     // Every component hears OnDisable and OnDestroyed while subsystems still exist.
     for (auto& load : pendingLoads_)
         if (load->scene) SceneBuilder::DiscardStaged(*this, load->roots);
@@ -79,7 +107,9 @@ World::~World() {
     pendingLoads_.clear();
     routines_.StopAll();
     scenes_.clear();
+    singles_.clear();
     while (!subsystems_.empty()) subsystems_.pop_back();
+    std::erase(LiveWorlds(), this);
 }
 
 std::vector<Scene*> World::loadedScenes() const {
@@ -100,6 +130,11 @@ size_t World::LiveComponentCount() const {
     for (Component* c : live_)
         if (c) ++n;
     return n;
+}
+
+void World::ReportDataError(const std::string& message) {
+    log::Error(message);
+    if (firstDataError_.empty()) firstDataError_ = message;
 }
 
 // --- Objects ----------------------------------------------------------------------------
@@ -125,7 +160,7 @@ GameObject* World::InstantiatePlaced(const Template& tmpl, const std::pair<Vec3,
     SceneBuilder builder(*this);
     LoadResult result = builder.BuildTemplate(tmpl, scene, parent);
     if (!result.ok()) {
-        log::Error(result.error);
+        ReportDataError(result.error);
         return nullptr;
     }
     if (placement && !result.roots.empty())
@@ -143,7 +178,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
     SceneBuilder builder(*this);
     LoadResult result = builder.BuildCopy(original, scene, parent);
     if (!result.ok()) {
-        log::Error(result.error);
+        ReportDataError(result.error);
         return nullptr;
     }
     ActivateBuilt(result.roots);
@@ -201,11 +236,13 @@ void World::CreateComponent(Component* c) {
     if (c->Overrides(kHookLateUpdate)) lateUpdaters_.push_back(c);
     if (c->Overrides(kHookFixedUpdate)) fixedUpdaters_.push_back(c);
     pendingFirstFrame_.push_back(c);
+    CurrentScope current(*this);
     c->OnCreate();
     UpdateLiveness(c);
 }
 
 void World::CreateComponents(const std::vector<GameObject*>& objects) {
+    CurrentScope current(*this);
     std::vector<Component*> order;
     for (GameObject* o : objects)
         for (const auto& c : o->components_)
@@ -268,6 +305,7 @@ void World::SetApplicationPaused(bool paused) {
 // --- Destruction ------------------------------------------------------------------------
 
 void World::RunComponentDestroyHooks(Component* c) {
+    CurrentScope current(*this);
     if (c->created_) {
         if (c->liveNotified_) {
             c->liveNotified_ = false;
@@ -473,6 +511,7 @@ bool World::StepPendingLoad(PendingLoad& load) {
             load.parsed = Json();
             if (!result.ok()) return fail(result.error);
             load.roots = std::move(result.roots);
+            if (std::string problem = CheckOnLoad(load.roots); !problem.empty()) return fail(problem);
             load.stage = 2;
             report(0.6f);
             return false;
@@ -502,6 +541,20 @@ bool World::StepPendingLoad(PendingLoad& load) {
     }
 }
 
+std::string World::CheckOnLoad(const std::vector<GameObject*>& roots) {
+    CurrentScope current(*this);
+    std::vector<std::string> problems;
+    std::vector<GameObject*> pending(roots.rbegin(), roots.rend());
+    while (!pending.empty() && problems.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        for (const auto& c : object->components()) c->CheckOnLoad(problems);
+        const auto& children = object->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&(*it)->gameObject());
+    }
+    return problems.empty() ? std::string() : problems.front();
+}
+
 void World::UnloadScene(Scene& scene) {
     for (GameObject* root : scene.GetRootGameObjects()) Destroy(root);
 }
@@ -520,7 +573,7 @@ void World::ProcessSceneLoads() {
             while (!finished);
         }
         if (finished) {
-            if (load->op && !load->op->error_.empty()) log::Error(load->op->error_);
+            if (load->op && !load->op->error_.empty()) ReportDataError(load->op->error_);
             continue;
         }
         unfinished.push_back(std::move(load));
@@ -580,6 +633,7 @@ void World::RunFirstFrameHooks() {
 }
 
 void World::RunFrame(float unscaledDelta) {
+    CurrentScope current(*this);
     if (!std::isfinite(unscaledDelta) || unscaledDelta < 0) unscaledDelta = 0;
     ++time_.frameCount;
     time_.unscaledDeltaTime = unscaledDelta;

@@ -114,6 +114,26 @@ public:
     // Keeps a root object (and its children) alive across scene loads.
     void DontDestroyOnLoad(GameObject* object);
 
+    // --- Single instances ---------------------------------------------------------------
+    // The one T this world owns, made on first use and destroyed with the world. This is where
+    // the few class-wide instances of the design live (the game instance, the bar manager, the
+    // colour palette), so that nothing of one world is left over for the next.
+    template <class T>
+    T& Single() {
+        auto& slot = singles_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+    // The same, or null when nothing has made it yet.
+    template <class T>
+    T* FindSingle() const {
+        auto it = singles_.find(std::type_index(typeid(T)));
+        return it == singles_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    // The world that class-wide lookups resolve through: the one running a frame or a creation or
+    // destruction hook, or else the most recently made world still alive; null when there is none.
+    static World* Current();
+
     // --- Subsystems ---------------------------------------------------------------------
     template <class T, class... Args>
     T& AddSubsystem(Args&&... args) {
@@ -141,6 +161,11 @@ public:
     // Asks the run loop to stop after this frame.
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+
+    // Data that failed to load or build during play (a template, a scene): logged, and the first
+    // one kept so that a headless run can end with an error instead of a success.
+    void ReportDataError(const std::string& message);
+    const std::string& firstDataError() const { return firstDataError_; }
 
     // Makes objects built by a SceneBuilder live and runs their creation hooks.
     void ActivateBuilt(const std::vector<GameObject*>& roots);
@@ -178,6 +203,20 @@ private:
     void MoveToScene(GameObject* root, Scene& scene);
     void RunComponentDestroyHooks(Component* component);
     bool StepPendingLoad(PendingLoad& load);
+    // The first problem the load-time checks of the built objects report, or "".
+    std::string CheckOnLoad(const std::vector<GameObject*>& roots);
+
+    // Makes a world current while it runs a frame or hooks; restores the previous one after.
+    class CurrentScope {
+    public:
+        explicit CurrentScope(World& world);
+        ~CurrentScope();
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        World* previous_;
+    };
 
     Time time_;
     Random random_;
@@ -201,12 +240,15 @@ private:
     std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
     bool liveHoles_ = false;
 
+    // Cleared after the scenes and before the subsystems (the palette's materials may need them).
+    std::unordered_map<std::type_index, std::shared_ptr<void>> singles_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
     double physicsAccumulator_ = 0;
     int maxPhysicsSteps_ = 8;
     bool drawing_ = false;
     bool quitRequested_ = false;
+    std::string firstDataError_;
     double startRealTime_ = 0;
 };
 

@@ -1,14 +1,12 @@
 #include "engine/data/asset_library.h"
 
 #include <algorithm>
-
-#include <fstream>
-#include <sstream>
 #include <unordered_set>
 
 #include "engine/data/asset.h"
 #include "engine/data/codec.h"
 #include "engine/data/data_error.h"
+#include "engine/data/file_references.h"
 
 namespace engine {
 
@@ -61,11 +59,11 @@ fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
     if (relativePath.find('\0') != std::string::npos) throw DataError("a path with a NUL character");
     fs::path p(relativePath);
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
-        throw DataError("the path '" + relativePath +
+        throw DataError("the path '" + EscapeForMessage(relativePath, 120) +
                         "' is absolute; data paths are relative to the assets folder");
     fs::path normal = p.lexically_normal();
     if (!normal.empty() && *normal.begin() == "..")
-        throw DataError("the path '" + relativePath + "' leaves the assets folder");
+        throw DataError("the path '" + EscapeForMessage(relativePath, 120) + "' leaves the assets folder");
     std::vector<std::pair<fs::path, fs::path>> candidates;  // (root, file)
     for (const auto& [name, folder] : mounts_)
         if (!normal.empty() && *normal.begin() == name)
@@ -79,86 +77,21 @@ fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
         if (ec) continue;
         auto rel = real.lexically_relative(root);
         if (rel.empty() || *rel.begin() == "..")
-            throw DataError("the path '" + relativePath + "' leads out of the assets folder");
+            throw DataError("the path '" + EscapeForMessage(relativePath, 120) +
+                            "' leads out of the assets folder");
         return real;
     }
     std::string searched;
     for (const auto& r : roots_) searched += (searched.empty() ? "" : ", ") + r.string();
-    throw DataError("no file '" + relativePath + "' below " +
+    throw DataError("no file '" + EscapeForMessage(relativePath, 120) + "' below " +
                     (searched.empty() ? "any assets folder" : searched));
 }
 
 std::string ReadFileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw DataError(path.string() + ": cannot be read");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-namespace {
-// Deeper nesting is refused before parsing: copying, printing and walking parsed values recurse.
-constexpr size_t kMaxJsonNesting = 512;
-
-// The byte offset at which `text` first nests deeper than the limit, or npos.
-size_t FindTooDeepNesting(std::string_view text) {
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonNesting) return i;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return std::string_view::npos;
-}
-
-void LineAndColumn(std::string_view text, size_t end, size_t& line, size_t& column) {
-    line = 1;
-    column = 1;
-    end = std::min(end, text.size());
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-}
-}  // namespace
-
-Json ParseJson(std::string_view text, const std::string& fileName) {
-    if (size_t at = FindTooDeepNesting(text); at != std::string_view::npos) {
-        size_t line, column;
-        LineAndColumn(text, at, line, column);
-        throw DataError(fileName + ": values nested more than " + std::to_string(kMaxJsonNesting) +
-                        " deep at line " + std::to_string(line) + ", column " + std::to_string(column));
-    }
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        size_t line, column;
-        LineAndColumn(text, static_cast<size_t>(e.byte > 0 ? e.byte - 1 : 0), line, column);
-        std::string reason = e.what();
-        auto pos = reason.find(": ", reason.find("column"));
-        if (pos != std::string::npos) reason = reason.substr(pos + 2);
-        // The parser quotes what it last read, which can be a whole unterminated text.
-        if (reason.size() > 160) reason = reason.substr(0, 157) + "...";
-        throw DataError(fileName + ": invalid JSON at line " + std::to_string(line) + ", column " +
-                        std::to_string(column) + ": " + reason);
-    }
+    std::string text;
+    if (std::string problem = ReadRegularFile(path, text); !problem.empty())
+        throw DataError(EscapeForMessage(path.string()) + ": cannot be read (" + problem + ")");
+    return text;
 }
 
 TemplateRef AssetLibrary::LoadTemplate(const std::string& path) {
@@ -171,7 +104,10 @@ TemplateRef AssetLibrary::LoadTemplate(const std::string& path) {
         throw DataError(relativePath + ": a template file needs a \"root\" object");
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
         if (it.key() != "root")
-            throw DataError(relativePath + ": unknown key '" + it.key() + "' in a template file");
+            throw DataError(relativePath + ": unknown key '" + EscapeForMessage(it.key(), 120) +
+                            "' in a template file");
+    if (std::string loop = FindReferenceLoop(*this, file, relativePath, parsed["root"]); !loop.empty())
+        throw DataError(relativePath + ": " + loop);
     auto tmpl = std::make_shared<const Template>(relativePath, std::move(parsed["root"]));
     templates_[relativePath] = tmpl;
     return tmpl;
@@ -190,7 +126,7 @@ std::shared_ptr<Asset> AssetLibrary::LoadAsset(const std::string& path) {
     std::string typeName = parsed["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
     if (!type || !type->Is(Asset::StaticType()) || type->IsAbstract())
-        throw DataError(relativePath + ": unknown asset type '" + typeName + "'");
+        throw DataError(relativePath + ": unknown asset type '" + EscapeForMessage(typeName, 120) + "'");
     auto asset = std::static_pointer_cast<Asset>(type->Create());
     asset->path_ = relativePath;
     parsed.erase("type");
@@ -198,7 +134,7 @@ std::shared_ptr<Asset> AssetLibrary::LoadAsset(const std::string& path) {
     try {
         AssetReadContext ctx(*this, relativePath);
         ReadFieldsInto(parsed, asset.get(), *type, ctx);
-    } catch (const DataError& e) {
+    } catch (const std::exception& e) {
         loading.erase(relativePath);
         std::string what = e.what();
         throw DataError(what.rfind(relativePath, 0) == 0 ? what : relativePath + ": " + what);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/type_info.h"
+#include "engine/data/json_text.h"
 #include "engine/data/template.h"
 
 namespace engine {
@@ -53,7 +54,5 @@ private:
 
 // Reads a whole file; throws DataError when it cannot be read.
 std::string ReadFileText(const std::filesystem::path& path);
-// Parses JSON; throws DataError with the file, line and column on malformed text.
-Json ParseJson(std::string_view text, const std::string& fileName);
 
 }  // namespace engine

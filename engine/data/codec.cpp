@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/data/json_text.h"
+
 namespace engine {
 
 std::string JsonKindName(const Json& value) {
@@ -78,13 +80,15 @@ void ReadFieldsInto(const Json& object, void* target, const TypeInfo& type, Read
             if (!strict) continue;
             std::string known;
             for (const FieldInfo* f : type.AllFields()) known += (known.empty() ? "" : ", ") + f->name;
-            throw DataError("unknown field '" + it.key() + "' of " + type.Name() +
+            throw DataError("unknown field '" + EscapeForMessage(it.key(), 120) + "' of " + type.Name() +
                             (known.empty() ? " (it has no settings)" : " (known: " + known + ")"));
         }
         try {
             field->read(it.value(), target, ctx);
         } catch (const DataError& e) {
             throw DataError("field '" + field->name + "': " + e.what());
+        } catch (const Json::exception& e) {
+            throw DataError("field '" + field->name + "': " + EscapeForMessage(e.what()));
         }
     }
 }

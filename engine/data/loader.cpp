@@ -12,6 +12,7 @@
 #include "engine/data/asset.h"
 #include "engine/data/asset_library.h"
 #include "engine/data/codec.h"
+#include "engine/data/file_references.h"
 #include "engine/data/loader_contexts.h"
 
 namespace engine {
@@ -32,6 +33,16 @@ const std::unordered_set<std::string> kObjectKeys = {"id",        "name",       
 const std::unordered_set<std::string> kTemplateUseKeys = {"template", "id",        "name",      "layer",
                                                           "active",   "transform", "overrides", "children"};
 const std::unordered_set<std::string> kComponentKeys = {"type", "id", "enabled"};
+
+// An error line with what the file put in it escaped, so that it stays one line.
+std::string OneLine(const std::string& line) {
+    return EscapeForMessage(line, 4000);
+}
+
+// A text from the file, as it is shown between quotes in an error line.
+std::string Quote(const std::string& text) {
+    return EscapeForMessage(text, 120);
+}
 
 }  // namespace
 
@@ -96,7 +107,7 @@ public:
                 if (i == kShown) path += "/...";
                 continue;
             }
-            path += (path.empty() ? "" : "/") + objectPath_[i];
+            path += (path.empty() ? "" : "/") + Quote(objectPath_[i]);
         }
         std::string out = scopeStack_.empty() ? std::string("<data>") : scopeStack_.back()->file;
         if (!path.empty()) out += ": object '" + path + "'";
@@ -128,7 +139,7 @@ private:
         if (!it->is_string() || it->get<std::string>().empty()) Fail("'id' must be a non-empty text");
         auto& ids = scopeStack_.back()->ids;
         if (!ids.emplace(it->get<std::string>(), object).second)
-            Fail("the id '" + it->get<std::string>() + "' is used twice");
+            Fail("the id '" + Quote(it->get<std::string>()) + "' is used twice");
     }
     void ReadObjectSettings(const Json& j, GameObject* go);
     void ReadComponents(const Json& list, GameObject* go);
@@ -186,10 +197,11 @@ void SceneBuilder::Impl::ReadObjectSettings(const Json& j, GameObject* go) {
                     Codec<Vec3>::Read(f.value(), s, *this);
                     t.SetLocalScale(s);
                 } else {
-                    Fail("unknown transform field '" + f.key() + "' (known: position, rotation, scale)");
+                    Fail("unknown transform field '" + Quote(f.key()) +
+                         "' (known: position, rotation, scale)");
                 }
             } catch (const DataError& e) {
-                Fail("transform field '" + f.key() + "': " + e.what());
+                Fail("transform field '" + Quote(f.key()) + "': " + e.what());
             }
         }
     }
@@ -204,7 +216,7 @@ void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c,
         if (!field) {
             std::string known;
             for (const FieldInfo* f : type.AllFields()) known += (known.empty() ? "" : ", ") + f->name;
-            Fail("unknown field '" + it.key() + "'" +
+            Fail("unknown field '" + Quote(it.key()) + "'" +
                  (known.empty() ? " (this type has no settings)" : " (known: " + known + ")"));
         }
         // Reading a setting again replaces its whole value, and with it the storage that earlier
@@ -220,6 +232,8 @@ void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c,
             throw;
         } catch (const DataError& e) {
             Fail(e.what());
+        } catch (const Json::exception& e) {
+            Fail(Quote(e.what()));
         }
         readingComponent_ = nullptr;
         readingField_ = nullptr;
@@ -234,14 +248,15 @@ void SceneBuilder::Impl::ReadComponents(const Json& list, GameObject* go) {
         if (typeIt == cj.end() || !typeIt->is_string()) Fail("a component without a \"type\" name");
         std::string typeName = typeIt->get<std::string>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-        if (!type || !type->Is(Component::StaticType())) Fail("unknown component type '" + typeName + "'");
+        if (!type || !type->Is(Component::StaticType()))
+            Fail("unknown component type '" + Quote(typeName) + "'");
         if (type->IsAbstract())
             Fail("the component type '" + typeName + "' cannot be placed (it is abstract)");
         if (type == &Transform::StaticType())
             Fail("the Transform is given with \"transform\", not as a component");
         Component* c = go->AddComponent(*type);
         if (!c) Fail("could not create a '" + typeName + "'");
-        component_ = typeName;
+        component_ = Quote(typeName);
         RegisterId(cj, c);
         if (auto it = cj.find("enabled"); it != cj.end()) {
             if (!it->is_boolean()) Fail("'enabled' must be true or false");
@@ -256,19 +271,20 @@ void SceneBuilder::Impl::ApplyOverrides(const Json& overrides, GameObject* root)
     if (!overrides.is_object()) Fail("'overrides' must be an object of \"[Child/Path:]Type\": {settings}");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
         std::string key = it.key();
+        const std::string shownKey = Quote(key);
         std::string path, typeName = key;
         if (auto colon = key.rfind(':'); colon != std::string::npos) {
             path = key.substr(0, colon);
             typeName = key.substr(colon + 1);
         }
         Transform* target = path.empty() ? &root->transform() : root->transform().Find(path);
-        if (!target) Fail("override '" + key + "': the template has no child '" + path + "'");
+        if (!target) Fail("override '" + shownKey + "': the template has no child '" + Quote(path) + "'");
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
-        if (!type) Fail("override '" + key + "': unknown component type '" + typeName + "'");
+        if (!type) Fail("override '" + shownKey + "': unknown component type '" + Quote(typeName) + "'");
         Component* c = target->gameObject().GetComponent(*type);
-        if (!c) Fail("override '" + key + "': the object has no " + typeName);
-        if (!it.value().is_object()) Fail("override '" + key + "' must be an object of settings");
-        component_ = typeName;
+        if (!c) Fail("override '" + shownKey + "': the object has no " + Quote(typeName));
+        if (!it.value().is_object()) Fail("override '" + shownKey + "' must be an object of settings");
+        component_ = Quote(typeName);
         if (auto e = it.value().find("enabled"); e != it.value().end()) {
             if (!e->is_boolean()) Fail("'enabled' must be true or false");
             c->enabled_ = e->get<bool>();
@@ -287,7 +303,7 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
     if (auto tmplIt = j.find("template"); tmplIt != j.end()) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kTemplateUseKeys.count(it.key()))
-                Fail("unknown key '" + it.key() + "' in a use of a template");
+                Fail("unknown key '" + Quote(it.key()) + "' in a use of a template");
         if (!tmplIt->is_string()) Fail("'template' must be a path");
         TemplateRef tmpl;
         try {
@@ -320,7 +336,7 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
     }
 
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (!kObjectKeys.count(it.key())) Fail("unknown key '" + it.key() + "' in an object");
+        if (!kObjectKeys.count(it.key())) Fail("unknown key '" + Quote(it.key()) + "' in an object");
     GameObject* go = scene_.NewObject("GameObject", true);
     created_.push_back(go);
     if (parent) go->transform().SetParent(parent, false);
@@ -346,7 +362,7 @@ Object* SceneBuilder::Impl::Adapt(Object* found, const TypeInfo& wanted, const s
         if (wanted.Is(Component::StaticType()))
             if (Component* c = go->GetComponent(wanted)) return c;
     }
-    throw LocatedError(where + ": the reference \"" + shown + "\" has no " + wanted.Name());
+    throw LocatedError(where + ": the reference \"" + Quote(shown) + "\" has no " + wanted.Name());
 }
 
 void SceneBuilder::Impl::ResolveAll() {
@@ -355,7 +371,7 @@ void SceneBuilder::Impl::ResolveAll() {
         if (d.value.is_string()) {
             std::string s = d.value.get<std::string>();
             if (s.size() < 2 || s[0] != '#')
-                throw LocatedError(d.where + ": expected a reference \"#id\", got \"" + s + "\"");
+                throw LocatedError(d.where + ": expected a reference \"#id\", got \"" + Quote(s) + "\"");
             std::string id = s.substr(1), path;
             if (auto slash = id.find('/'); slash != std::string::npos) {
                 path = id.substr(slash + 1);
@@ -363,14 +379,15 @@ void SceneBuilder::Impl::ResolveAll() {
             }
             auto it = d.scope->ids.find(id);
             if (it == d.scope->ids.end())
-                throw LocatedError(d.where + ": no object or component has the id '" + id + "'");
+                throw LocatedError(d.where + ": no object or component has the id '" + Quote(id) + "'");
             target = it->second;
             if (!path.empty()) {
                 GameObject* go = Cast<GameObject>(target);
                 if (!go)
                     if (auto* c = Cast<Component>(target)) go = &c->gameObject();
                 Transform* t = go ? go->transform().Find(path) : nullptr;
-                if (!t) throw LocatedError(d.where + ": '" + id + "' has no child '" + path + "'");
+                if (!t)
+                    throw LocatedError(d.where + ": '" + Quote(id) + "' has no child '" + Quote(path) + "'");
                 target = &t->gameObject();
             }
             target = Adapt(target, *d.wanted, s, d.where);
@@ -385,6 +402,10 @@ void SceneBuilder::Impl::ResolveAll() {
 }
 
 namespace {
+
+LoadResult Failed(const std::string& error) {
+    return LoadResult{{}, OneLine(error)};
+}
 
 // Writes a live hierarchy as data, with local ids for everything inside it.
 Json WriteCopy(const GameObject& root, CopyWriteContext& ctx) {
@@ -439,7 +460,7 @@ LoadResult Finish(SceneBuilder::Impl& b, std::vector<GameObject*> roots) {
         b.ResolveAll();
         result.roots = std::move(roots);
     } catch (const LocatedError& e) {
-        result.error = e.what();
+        result.error = OneLine(e.what());
         b.Discard();
     }
     return result;
@@ -452,7 +473,7 @@ LoadResult SceneBuilder::BuildScene(std::string_view text, const std::string& fi
     try {
         parsed = ParseJson(text, fileName);
     } catch (const DataError& e) {
-        return LoadResult{{}, e.what()};
+        return Failed(e.what());
     }
     return BuildSceneJson(parsed, fileName, scene);
 }
@@ -465,17 +486,18 @@ LoadResult SceneBuilder::BuildSceneJson(const Json& file, const std::string& fil
         if (!file.is_object()) b.Fail("a scene file must be a JSON object with an \"objects\" list");
         for (auto it = file.begin(); it != file.end(); ++it)
             if (it.key() != "objects")
-                b.Fail("unknown key '" + it.key() + "' in a scene file (expected \"objects\")");
+                b.Fail("unknown key '" + Quote(it.key()) + "' in a scene file (expected \"objects\")");
         auto objects = file.find("objects");
         if (objects == file.end() || !objects->is_array()) b.Fail("a scene file needs an \"objects\" list");
         for (const Json& j : *objects) roots.push_back(b.BuildObject(j, nullptr, 0));
     } catch (const LocatedError& e) {
         b.Discard();
-        return LoadResult{{}, e.what()};
-    } catch (const DataError& e) {
+        return Failed(e.what());
+    } catch (const std::exception& e) {
+        // DataError, and whatever else reading the data raised (a JSON value of an unexpected kind)
         std::string where = b.Where();
         b.Discard();
-        return LoadResult{{}, where + ": " + e.what()};
+        return Failed(where + ": " + e.what());
     }
     for (GameObject* r : roots) r->RefreshActiveInHierarchy();
     return Finish(b, std::move(roots));
@@ -489,11 +511,12 @@ LoadResult SceneBuilder::BuildTemplate(const Template& tmpl, Scene& scene, Trans
         root = b.BuildTemplateRoot(tmpl, parent);
     } catch (const LocatedError& e) {
         b.Discard();
-        return LoadResult{{}, e.what()};
-    } catch (const DataError& e) {
+        return Failed(e.what());
+    } catch (const std::exception& e) {
+        // DataError, and whatever else reading the data raised (a JSON value of an unexpected kind)
         std::string where = b.Where();
         b.Discard();
-        return LoadResult{{}, where + ": " + e.what()};
+        return Failed(where + ": " + e.what());
     }
     root->RefreshActiveInHierarchy();
     return Finish(b, {root});
@@ -509,11 +532,12 @@ LoadResult SceneBuilder::BuildCopy(const GameObject& original, Scene& scene, Tra
         root = b.BuildObject(data, parent, 0);
     } catch (const LocatedError& e) {
         b.Discard();
-        return LoadResult{{}, e.what()};
-    } catch (const DataError& e) {
+        return Failed(e.what());
+    } catch (const std::exception& e) {
+        // DataError, and whatever else reading the data raised (a JSON value of an unexpected kind)
         std::string where = b.Where();
         b.Discard();
-        return LoadResult{{}, where + ": " + e.what()};
+        return Failed(where + ": " + e.what());
     }
     root->RefreshActiveInHierarchy();
     return Finish(b, {root});
@@ -547,8 +571,8 @@ std::vector<std::string> ValidateFile(World& world, const std::string& path) {
     Json parsed;
     try {
         parsed = ParseJson(ReadFileText(path), path);
-    } catch (const DataError& e) {
-        return {e.what()};
+    } catch (const std::exception& e) {
+        return {OneLine(e.what())};
     }
     // A scene of its own that the World does not list: nothing checked here becomes live.
     Scene scene(world, "validate", path, -1);
@@ -556,6 +580,12 @@ std::vector<std::string> ValidateFile(World& world, const std::string& path) {
     LoadResult result;
     if (parsed.is_object() && parsed.contains("root")) {
         if (!parsed["root"].is_object()) return {path + ": \"root\" must be an object"};
+        std::error_code ec;
+        auto file = std::filesystem::weakly_canonical(path, ec);
+        if (std::string loop = FindReferenceLoop(world.assets(), ec ? std::filesystem::path(path) : file,
+                                                 path, parsed["root"]);
+            !loop.empty())
+            return {OneLine(path + ": " + loop)};
         Template tmpl(path, parsed["root"]);
         result = builder.BuildTemplate(tmpl, scene, nullptr);
     } else if (parsed.is_object() && parsed.contains("type") && !parsed.contains("objects")) {
@@ -565,8 +595,8 @@ std::vector<std::string> ValidateFile(World& world, const std::string& path) {
             local.AddRoot(dir.empty() ? "." : dir);
             for (const auto& r : world.assets().roots()) local.AddRoot(r);
             local.LoadAsset(std::filesystem::path(path).filename().string());
-        } catch (const DataError& e) {
-            problems.push_back(e.what());
+        } catch (const std::exception& e) {
+            problems.push_back(OneLine(e.what()));
         }
         return problems;
     } else {
@@ -582,7 +612,7 @@ std::vector<std::string> ValidateFile(World& world, const std::string& path) {
     for (GameObject* o : all) {
         ValidationReport report;
         for (const auto& c : o->components()) c->Validate(report);
-        for (const auto& p : report.Problems()) problems.push_back(path + ": " + p);
+        for (const auto& p : report.Problems()) problems.push_back(OneLine(path + ": " + p));
     }
     SceneBuilder::DiscardStaged(world, result.roots);
     return problems;

@@ -26,7 +26,7 @@ void Input::PushContact(ContactAction action, ContactSource source, std::optiona
     e.action = action;
     e.source = source;
     e.position = position;
-    queue_.push_back(std::move(e));
+    Enqueue(std::move(e));
 }
 
 void Input::PushKey(std::string_view name, bool down) {
@@ -34,23 +34,23 @@ void Input::PushKey(std::string_view name, bool down) {
     QueuedEvent e(QueuedEvent::Kind::Key);
     e.name = KeyName(name);
     e.down = down;
-    queue_.push_back(std::move(e));
+    Enqueue(std::move(e));
 }
 
 void Input::PushDeviceLost(std::string device) {
     QueuedEvent e(QueuedEvent::Kind::DeviceLost);
     e.name = std::move(device);
-    queue_.push_back(std::move(e));
+    Enqueue(std::move(e));
 }
 
 void Input::PushDeviceRegained(std::string device) {
     QueuedEvent e(QueuedEvent::Kind::DeviceRegained);
     e.name = std::move(device);
-    queue_.push_back(std::move(e));
+    Enqueue(std::move(e));
 }
 
 void Input::PushQuit() {
-    queue_.push_back(QueuedEvent(QueuedEvent::Kind::Quit));
+    Enqueue(QueuedEvent(QueuedEvent::Kind::Quit));
 }
 
 void Input::SetScript(InputScript script) {
@@ -61,6 +61,81 @@ void Input::SetScript(InputScript script) {
 void Input::SetScreenSize(int width, int height) {
     if (width > 0) screenWidth_ = width;
     if (height > 0) screenHeight_ = height;
+}
+
+void Input::Enqueue(QueuedEvent e) {
+    queue_.push_back(std::move(e));
+    if (recording_) ++unrecorded_;
+}
+
+void Input::StartRecording() {
+    recording_ = true;
+    unrecorded_ = 0;
+}
+
+void Input::RecordNewEvents() {
+    if (!recording_) return;
+    const int64_t frame = world_.time().frameCount;
+    for (size_t i = queue_.size() - std::min(unrecorded_, queue_.size()); i < queue_.size(); ++i)
+        RecordEvent(queue_[i], frame);
+    unrecorded_ = 0;
+}
+
+void Input::RecordEvent(const QueuedEvent& e, int64_t frame) {
+    using Type = InputScriptEvent::Type;
+    InputScriptEvent out;
+    out.frame = std::max<int64_t>(frame, 1);
+    switch (e.kind) {
+        case QueuedEvent::Kind::Contact: {
+            out.type = e.action == ContactAction::Down   ? Type::Down
+                       : e.action == ContactAction::Move ? Type::Move
+                       : e.action == ContactAction::Up   ? Type::Up
+                                                         : Type::Cancel;
+            // The mouse is finger 0 of a script; platform fingers take the lowest free of 1 to 9.
+            if (!e.source.isMouse) {
+                auto known = recordedFingers_.find(e.source.id);
+                if (known == recordedFingers_.end()) {
+                    if (e.action != ContactAction::Down) return;  // a contact that began before recording
+                    int finger = 1;
+                    for (; finger <= 9; ++finger) {
+                        bool used = false;
+                        for (const auto& [id, f] : recordedFingers_) used = used || f == finger;
+                        if (!used) break;
+                    }
+                    if (finger > 9) return;  // a script names ten contacts at most
+                    known = recordedFingers_.emplace(e.source.id, finger).first;
+                }
+                out.finger = known->second;
+                if (e.action == ContactAction::Up || e.action == ContactAction::Cancel)
+                    recordedFingers_.erase(known);
+            }
+            out.position = e.position;
+            if ((out.type == Type::Down || out.type == Type::Move) && !out.position) return;
+            break;
+        }
+        case QueuedEvent::Kind::Key:
+            out.type = e.down ? Type::KeyDown : Type::KeyUp;
+            out.key = e.name;
+            break;
+        case QueuedEvent::Kind::DeviceLost:
+        case QueuedEvent::Kind::DeviceRegained:
+            out.type = e.kind == QueuedEvent::Kind::DeviceLost ? Type::DeviceLost : Type::DeviceRegained;
+            out.device = e.name;
+            break;
+        case QueuedEvent::Kind::Quit:
+            out.type = Type::Quit;
+            break;
+    }
+    recorded_.push_back(std::move(out));
+}
+
+void Input::RecordQuit() {
+    if (!recording_) return;
+    RecordNewEvents();
+    InputScriptEvent quit;
+    quit.type = InputScriptEvent::Type::Quit;
+    quit.frame = std::max<int64_t>(world_.time().frameCount, 1);
+    recorded_.push_back(quit);
 }
 
 void Input::PushScriptEvents() {
@@ -108,6 +183,7 @@ void Input::PushScriptEvents() {
 void Input::ReadInput() {
     BeginFrame();
     PushScriptEvents();
+    RecordNewEvents();
     while (!queue_.empty() && Apply(queue_.front())) queue_.pop_front();
     FinishFrame();
     auto deviceEvents = std::move(deviceEventsThisFrame_);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,6 +73,13 @@ public:
     static void ApplySdlTouchHints();
     // Events of the script are pushed at the start of the frame whose number they name.
     void SetScript(InputScript script);
+    // Recording: from now on every event fed in (by the platform, a script or a bot) is kept as
+    // an input-script event of the frame that reads it, so that playing `recorded()` as a script
+    // feeds a run the same events in the same frames.
+    void StartRecording();
+    const std::vector<InputScriptEvent>& recorded() const { return recorded_; }
+    // Ends the recording with a "quit" in the frame last read, so a replay stops where this run did.
+    void RecordQuit();
     // Screen size in pixels, needed to turn window coordinates into bottom-left pixels.
     void SetScreenSize(int width, int height);
     int screenWidth() const { return screenWidth_; }
@@ -163,6 +171,9 @@ private:
         PressClaimer claim;
     };
 
+    void Enqueue(QueuedEvent e);
+    void RecordNewEvents();
+    void RecordEvent(const QueuedEvent& e, int64_t frame);
     void BeginFrame();
     // Applies one event; false when it must wait for the next frame.
     bool Apply(const QueuedEvent& e);
@@ -199,6 +210,10 @@ private:
     std::set<std::string> lostDevices_;
     std::vector<std::pair<bool, std::string>> deviceEventsThisFrame_;  // (lost?, device)
     std::vector<Ref<InputActionSource>> sources_;
+    bool recording_ = false;
+    size_t unrecorded_ = 0;  // events queued since the last read, not recorded yet
+    std::vector<InputScriptEvent> recorded_;
+    std::map<int64_t, int> recordedFingers_;  // platform finger id -> script finger 1..9
     std::optional<InputScript> script_;
     size_t scriptCursor_ = 0;
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
+
+#include "engine/data/json_text.h"
 
 namespace engine {
 
@@ -99,7 +99,8 @@ InputScriptEvent ReadEvent(const Json& j) {
     std::set<std::string> allowed = AllowedFields(e.type);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "frame" && it.key() != "type" && !allowed.count(it.key()))
-            throw EventError{"unknown field \"" + it.key() + "\" for type \"" + known->first + "\""};
+            throw EventError{"unknown field \"" + EscapeForMessage(it.key()) + "\" for type \"" +
+                             known->first + "\""};
 
     if (auto finger = j.find("finger"); finger != j.end()) {
         if (!finger->is_number_integer() || finger->get<int64_t>() < 0 || finger->get<int64_t>() > 9)
@@ -155,10 +156,11 @@ void CheckSequence(const std::vector<InputScriptEvent>& events, const std::vecto
                 break;
             case Type::KeyDown:
                 if (!keysDown.insert(e.key).second)
-                    throw EventError{where + "key \"" + e.key + "\" is already down"};
+                    throw EventError{where + "key \"" + EscapeForMessage(e.key) + "\" is already down"};
                 break;
             case Type::KeyUp:
-                if (!keysDown.erase(e.key)) throw EventError{where + "key \"" + e.key + "\" is not down"};
+                if (!keysDown.erase(e.key))
+                    throw EventError{where + "key \"" + EscapeForMessage(e.key) + "\" is not down"};
                 break;
             default:
                 break;
@@ -176,7 +178,7 @@ std::optional<InputScript> InputScript::Parse(const Json& json, std::string& err
     }
     for (auto it = json.begin(); it != json.end(); ++it)
         if (it.key() != "events") {
-            error = "unknown field \"" + it.key() + "\" (expected only \"events\")";
+            error = "unknown field \"" + EscapeForMessage(it.key()) + "\" (expected only \"events\")";
             return std::nullopt;
         }
     auto events = json.find("events");
@@ -191,6 +193,9 @@ std::optional<InputScript> InputScript::Parse(const Json& json, std::string& err
             read.emplace_back(ReadEvent((*events)[i]), i);
         } catch (const EventError& e) {
             error = "event " + std::to_string(i) + ": " + e.message;
+            return std::nullopt;
+        } catch (const Json::exception& e) {
+            error = "event " + std::to_string(i) + ": " + EscapeForMessage(e.what());
             return std::nullopt;
         }
     }
@@ -211,22 +216,14 @@ std::optional<InputScript> InputScript::Parse(const Json& json, std::string& err
 }
 
 std::optional<InputScript> InputScript::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the file";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read the file";
+    std::string text;
+    if (std::string problem = ReadRegularFile(path, text); !problem.empty()) {
+        error = "cannot read the file (" + problem + ")";
         return std::nullopt;
     }
     Json json;
-    try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    if (std::string problem; !TryParseJson(text, json, problem)) {
+        error = "not valid JSON: " + problem;
         return std::nullopt;
     }
     return Parse(json, error);
@@ -240,6 +237,39 @@ int64_t InputScript::RunLength() const {
     for (const auto& e : events_)
         if (e.type == Type::Quit) return e.frame;
     return lastFrame() + kFramesAfterLastEvent;
+}
+
+Json InputScript::ToJson(const std::vector<InputScriptEvent>& events) {
+    Json list = Json::array();
+    for (const InputScriptEvent& e : events) {
+        Json j = {{"frame", e.frame}};
+        for (const auto& [name, type] : TypeNames())
+            if (type == e.type) j["type"] = name;
+        switch (e.type) {
+            case Type::Down:
+            case Type::Move:
+            case Type::Up:
+            case Type::Cancel:
+                if (e.finger != 0) j["finger"] = e.finger;
+                if (e.position) {
+                    j["x"] = e.position->x;
+                    j["y"] = e.position->y;
+                }
+                break;
+            case Type::KeyDown:
+            case Type::KeyUp:
+                j["key"] = e.key;
+                break;
+            case Type::DeviceLost:
+            case Type::DeviceRegained:
+                j["device"] = e.device;
+                break;
+            case Type::Quit:
+                break;
+        }
+        list.push_back(std::move(j));
+    }
+    return Json{{"events", std::move(list)}};
 }
 
 }  // namespace engine

@@ -38,6 +38,8 @@ public:
     // Reads a script; on failure `error` holds one line saying what is wrong and where.
     static std::optional<InputScript> Parse(const Json& json, std::string& error);
     static std::optional<InputScript> LoadFile(const std::string& path, std::string& error);
+    // The script file's form of `events` ({"events": [...]}), which Parse reads back as they are.
+    static Json ToJson(const std::vector<InputScriptEvent>& events);
 
     // Events sorted by frame; events of one frame keep their order in the file.
     const std::vector<InputScriptEvent>& events() const { return events_; }

@@ -1,5 +1,7 @@
 #include "engine/prefs/atomic_file.h"
 
+#include "engine/prefs/durable_storage.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -62,6 +64,7 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
         ::fsync(dir);
         ::close(dir);
     }
+    PersistSavedData();
     return {};
 }
 

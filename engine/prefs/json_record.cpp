@@ -1,5 +1,7 @@
 #include "engine/prefs/json_record.h"
 
+#include "engine/data/json_text.h"
+
 namespace engine {
 
 namespace {
@@ -33,10 +35,8 @@ std::string RecordToJsonText(const void* record, const TypeInfo& type) {
 
 bool ReadRecordFromJsonText(std::string_view text, void* record, const TypeInfo& type, std::string& error) {
     Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
+    if (std::string problem; !TryParseJson(text, json, problem)) {
+        error = "not valid JSON: " + problem;
         return false;
     }
     if (!json.is_object()) {
@@ -48,6 +48,9 @@ bool ReadRecordFromJsonText(std::string_view text, void* record, const TypeInfo&
         ReadFieldsInto(json, record, type, ctx, /*strict=*/false);
     } catch (const DataError& e) {
         error = e.what();
+        return false;
+    } catch (const Json::exception& e) {
+        error = EscapeForMessage(e.what());
         return false;
     }
     return true;

@@ -2,11 +2,10 @@
 
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
+#include "engine/data/json_text.h"
 #include "engine/prefs/atomic_file.h"
 
 namespace engine {
@@ -66,7 +65,7 @@ void Preferences::SetString(std::string_view key, std::string value) {
 void Preferences::SetNumber(std::string_view key, double value) {
     if (!std::isfinite(value)) {
         log::Warning("preferences: refused to store " + std::to_string(value) + " under \"" +
-                     std::string(key) + "\" (not a finite number)");
+                     EscapeForMessage(key) + "\" (not a finite number)");
         return;
     }
     auto it = values_.find(key);
@@ -106,18 +105,14 @@ void Preferences::Load() {
     std::error_code ec;
     RemoveStaleTempFiles(file_);
     if (!fs::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        KeepBadFile("it cannot be read");
+    std::string text;
+    if (std::string problem = ReadRegularFile(file_, text); !problem.empty()) {
+        KeepBadFile("it cannot be read (" + problem + ")");
         return;
     }
     Json json;
-    try {
-        json = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        KeepBadFile(std::string("it is not valid JSON (") + e.what() + ")");
+    if (std::string error; !TryParseJson(text, json, error)) {
+        KeepBadFile("it is not valid JSON (" + error + ")");
         return;
     }
     if (!json.is_object()) {
@@ -131,7 +126,7 @@ void Preferences::Load() {
         else if (it->is_number())
             read[it.key()] = it->get<double>();
         else {
-            KeepBadFile("the value of \"" + it.key() + "\" is neither a text nor a number");
+            KeepBadFile("the value of \"" + EscapeForMessage(it.key()) + "\" is neither a text nor a number");
             return;
         }
     }
@@ -162,9 +157,9 @@ bool Preferences::Save() {
     Json json = Json::object();
     for (const auto& [key, value] : values_) {
         if (const auto* text = std::get_if<std::string>(&value))
-            json[key] = *text;
+            AppendNewMember(json, key, *text);
         else
-            json[key] = std::get<double>(value);
+            AppendNewMember(json, key, std::get<double>(value));
     }
     std::error_code ec;
     fs::create_directories(file_.parent_path(), ec);

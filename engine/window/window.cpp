@@ -3,25 +3,56 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/graphics.h"
 #include "engine/window/frame_pacer.h"
+#include "engine/window/main_loop.h"
 
 namespace engine {
 
+namespace {
+bool IsSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Without a reachable display the video system falls back to drivers that show nothing and never
+// wait for a frame to be shown; a window there would run blind at full speed. Those drivers are
+// used only when SDL_VIDEODRIVER names them. Returns why no window can open, or "".
+std::string NoDisplayProblem(bool started) {
+    if (IsSet("SDL_VIDEODRIVER")) return {};
+    if (!started) {
+        if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
+            return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return {};
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy")
+        return "no display to open a window on (the display in DISPLAY or WAYLAND_DISPLAY cannot be reached)";
+    return {};
+}
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    if (error = NoDisplayProblem(false); !error.empty()) return nullptr;
     Input::ApplySdlTouchHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
+    if (error = NoDisplayProblem(true); !error.empty()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     std::unique_ptr<Window> w(new Window());
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    RequestGlContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // The first click on an unfocused window acts, as a tap would.
@@ -50,7 +81,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no ") + GlContextName() + " context: " + SDL_GetError();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
@@ -113,11 +144,15 @@ void Window::Feed(World& world, const SDL_Event& event) {
                 return;
             }
             if (event.window.event == SDL_WINDOWEVENT_MOVED) RememberWindowedPlacement();
-            // Only changes count: the first focus of a new window is no resume.
+            // Only changes count: the first focus of a new window is no resume. A browser tab
+            // that is hidden pauses like a window that loses focus.
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN)
                 ApplyPause(world, pause_.FocusLost());
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplyPause(world, pause_.FocusGained());
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN)
+                ApplyPause(world, pause_.FocusGained());
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 closeRequested_ = true;
                 world.Quit();
@@ -219,16 +254,19 @@ void Window::Run(Window& window, World& world) {
     window.ApplyDrawableSize(world);
     world.SetMaxPhysicsStepsPerFrame(5);
     // Every frame advances the game by the same fixed time, as a headless run does, and the pacer
-    // holds the loop at that rate: by vsync on a 60 Hz display, by sleeping on any other.
-    FramePacer pacer;
-    while (!world.QuitRequested() && !window.closeRequested()) {
+    // holds the loop at that rate: by vsync on a 60 Hz display, by sleeping on any other. In the
+    // browser the page calls each frame at the display's refresh and the loop must not sleep.
+    auto pacer = std::make_shared<FramePacer>();
+    RunMainLoop([&window, &world, pacer]() {
+        if (world.QuitRequested() || window.closeRequested()) return false;
         window.PumpEvents(world);
-        if (world.QuitRequested()) break;
-        pacer.SetVsyncPaces(window.VsyncAt60());
-        world.RunFrame(pacer.frameTime());
+        if (world.QuitRequested()) return false;
+        pacer->SetVsyncPaces(window.VsyncAt60() || MainLoopPacedByDisplay());
+        world.RunFrame(pacer->frameTime());
         window.Present();
-        pacer.WaitForNextFrame();
-    }
+        if (!MainLoopPacedByDisplay()) pacer->WaitForNextFrame();
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
-// The desktop window: an SDL2 window with an OpenGL 3.3 core context (vsync on), resizable and
-// HiDPI-aware, that feeds its events to a World.
+// The game window: an SDL2 window with an OpenGL 3.3 core context (vsync on), resizable and
+// HiDPI-aware, that feeds its events to a World. In the browser it is the page's canvas with an
+// OpenGL ES 3.0 (WebGL 2) context, and the page drives the loop (engine/window/main_loop.h).
 //
 // Screen sizes and pointer positions are in drawable pixels (physical pixels on HiDPI screens),
 // with the origin at the bottom left as everywhere in the engine.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 

@@ -10,8 +10,8 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 
+#include "engine/core/ref_set.h"
 #include "engine/core/type_builder.h"
 #include "framework/core/game_instance.h"
 #include "framework/core/manager.h"
@@ -39,10 +39,11 @@ public:
     // Removes the element; removing one not there changes nothing.
     virtual void UnregisterElement(T* element) { registeredElements.erase(engine::Ref<T>(element)); }
 
-    const std::unordered_set<engine::Ref<T>>& RegisteredElements() const { return registeredElements; }
+    const engine::RefSet<T>& RegisteredElements() const { return registeredElements; }
 
 protected:
-    std::unordered_set<engine::Ref<T>> registeredElements;
+    // In registration order, so that whatever walks it does so the same way in every run.
+    engine::RefSet<T> registeredElements;
 };
 
 template <class ElementType, class ManagerType>

@@ -15,20 +15,23 @@ ENGINE_DEFINE_TYPE(GameInstance, "GameInstance") {
 }
 
 void GameInstance::SetGameflowMgr(GameflowManager* manager) {
-    if (instance) instance->gameflowMgr.Reset(manager);
+    if (GameInstance* instance = Instance()) instance->gameflowMgr.Reset(manager);
 }
 
 engine::GameObject* GameInstance::InstanceGameObject() {
+    GameInstance* instance = Instance();
     return instance ? &instance->gameObject() : nullptr;
 }
 
 PersistentManager* GameInstance::GetPersistentManager(const engine::TypeInfo& managerType,
                                                       bool considerSubclass) {
+    GameInstance* instance = Instance();
     return instance ? FirstOfType(instance->managers, managerType, considerSubclass) : nullptr;
 }
 
 void GameInstance::OnCreate() {
-    if (instance && instance.get() != this) {
+    GameInstance* instance = engine::SingleInstance<GameInstance>::In(world());
+    if (instance && instance != this) {
         // Deactivated first, so that the copy's children are never created before they go.
         gameObject().SetActive(false);
         world().Destroy(&gameObject());
@@ -38,11 +41,11 @@ void GameInstance::OnCreate() {
 }
 
 void GameInstance::OnDestroyed() {
-    if (instance.get() == this) instance.Reset();
+    if (engine::SingleInstance<GameInstance>::In(world()) == this) engine::SingleInstance<GameInstance>::Set(world(), nullptr);
 }
 
 void GameInstance::Initialize() {
-    instance.Reset(this);
+    engine::SingleInstance<GameInstance>::Set(world(), this);
     if (scenesInfo) {
         auto copy = engine::CloneAsset(*scenesInfo);
         if (copy)

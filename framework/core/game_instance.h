@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "engine/core/single_instance.h"
 #include "framework/core/manager.h"
 #include "framework/core/scenes_info.h"
 #include "framework/core/type_match.h"
@@ -32,12 +33,18 @@ class GameInstance : public engine::Component {
 
     // --- Class-wide access ------------------------------------------------------------------
     // The live instance, or null.
-    static GameInstance* Instance() { return instance.get(); }
-    static GameflowManager* GameflowMgr() { return instance ? instance->gameflowMgr.get() : nullptr; }
+    static GameInstance* Instance() { return engine::SingleInstance<GameInstance>::Get(); }
+    static GameflowManager* GameflowMgr() {
+        GameInstance* instance = Instance();
+        return instance ? instance->gameflowMgr.get() : nullptr;
+    }
     // Written by each gameflow manager on its creation; ignored when there is no instance.
     static void SetGameflowMgr(GameflowManager* manager);
     // The instance's private copy of the scene list, or null.
-    static ScenesInfo* GetScenesInfo() { return instance ? instance->scenesInfo.get() : nullptr; }
+    static ScenesInfo* GetScenesInfo() {
+        GameInstance* instance = Instance();
+        return instance ? instance->scenesInfo.get() : nullptr;
+    }
     // The instance's scene object, or null.
     static engine::GameObject* InstanceGameObject();
 
@@ -110,8 +117,6 @@ private:
     engine::Routine SceneLoadingRoutine(std::string sceneName);
     void OnSceneExit();
     void OnSceneLoaded(engine::Scene& scene, engine::LoadSceneMode loadSceneMode);
-
-    static inline engine::Ref<GameInstance> instance;
 
     engine::Ref<GameflowManager> gameflowMgr;
     engine::Ref<LoadingScreenManager> loadingScreenMgr;

@@ -14,11 +14,13 @@ engine::Color QRVXUtils::GetColorAlongList(const std::vector<engine::Color>& lis
     Quorvix::Debug::Assert(!list.empty(), "The colour list must not be empty");
     if (list.empty()) return engine::Color::White();
     float t = std::isnan(ratio) ? 0.0f : std::clamp(ratio, 0.0f, 1.0f);
-    double position = static_cast<double>(list.size() - 1) * static_cast<double>(t);
+    // In 32-bit floats, as the rule is stated: the product's float rounding decides the halfway
+    // cases (5 * 0.1f is exactly 0.5f, which goes to 0; in double it lies just above 0.5).
+    const float position = static_cast<float>(list.size() - 1) * t;
     // Halfway values go to the even neighbour (2.5 gives 2, 3.5 gives 4).
     int previousMode = std::fegetround();
     std::fesetround(FE_TONEAREST);
-    auto index = static_cast<size_t>(std::nearbyint(position));
+    auto index = static_cast<size_t>(std::nearbyintf(position));
     std::fesetround(previousMode);
     return list[std::min(index, list.size() - 1)];
 }

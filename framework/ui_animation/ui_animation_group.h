@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
+#include "engine/core/ref_set.h"
 #include "engine/data/scene_event.h"
 #include "framework/ui_animation/ui_animation.h"
 
@@ -49,7 +49,8 @@ private:
     void OnMemberCompleted(UIAnimation& member);
     void Complete();
 
-    std::unordered_set<engine::Ref<UIAnimation>> playingAnimations;
+    // In the order started, so that a cancellation reaches the members in the same order every run.
+    engine::RefSet<UIAnimation> playingAnimations;
     uint64_t completions_ = 0;
 };
 

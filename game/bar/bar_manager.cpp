@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/validation_ranges.h"
 #include "engine/core/world.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
@@ -34,11 +35,12 @@ engine::Quat Nlerp(const engine::Quat& from, engine::Quat to, float t) {
 
 void BarManager::OnCreate() {
     Manager::OnCreate();
-    if (instance && instance.get() != this) {
+    BarManager* instance = engine::SingleInstance<BarManager>::In(world());
+    if (instance && instance != this) {
         world().Destroy(&gameObject());
         return;
     }
-    instance = this;
+    engine::SingleInstance<BarManager>::Set(world(), this);
     runnerCharacter = Quorvix::Framework::GameInstance::GetCharacter<RunnerCharacter>();
     if (auto* character = runnerCharacter.get())
         character->OnConstructionPlotHit.Add(this, &BarManager::RunnerCharacter_OnConstructionPlotHit);
@@ -139,4 +141,6 @@ void BarManager::Validate(engine::ValidationReport& report) const {
     if (!std::isfinite(rotationPercent)) report.Problem(*this, "rotationPercent must be a finite number");
     if (!std::isfinite(timeToRotate) || timeToRotate < 0)
         report.Problem(*this, "timeToRotate must be a number of seconds, 0 or more");
+    engine::CheckRange(report, *this, "maximumGapBetweenBuckets", maximumGapBetweenBuckets, 0, 1e6);
+    engine::CheckRange(report, *this, "gatBetweenBucketsCloseToLose", gatBetweenBucketsCloseToLose, 0, 1e6);
 }

@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "framework/core/manager.h"
 #include "game/bar/bar.h"
 #include "game/config/colors.h"
@@ -23,7 +24,7 @@ class BarManager : public Quorvix::Framework::Manager {
     ENGINE_OBJECT(BarManager, Quorvix::Framework::Manager)
 
     // The registered manager, or null.
-    static BarManager* Instance() { return instance.get(); }
+    static BarManager* Instance() { return engine::SingleInstance<BarManager>::Get(); }
 
     // Adds `weight` to the left bucket when it has `color`, then to the right one when it has it,
     // then UpdateBar(true). The pole is updated and the event raised even when neither matches.
@@ -67,5 +68,4 @@ private:
     engine::Routine RotateToAdjust(engine::Quat startRotation, engine::Quat endRotation);
     void RunnerCharacter_OnConstructionPlotHit();
 
-    static inline engine::Ref<BarManager> instance;
 };

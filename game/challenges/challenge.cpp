@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/validation_ranges.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/text/text_mesh.h"
@@ -96,7 +97,9 @@ void Challenge::Place(engine::GameObject& object, const engine::Vec3& position) 
 
 void Challenge::Validate(engine::ValidationReport& report) const {
     bool pickups = false, plots = false;
+    engine::CheckRange(report, *this, "elementsDistanceFromCenter", elementsDistanceFromCenter, -1000, 1000);
     for (const Element& e : elementsToSpawn) {
+        engine::CheckRange(report, *this, "nElementToSpawn", e.nElementToSpawn, 0, 1000);
         if (e.nElementToSpawn <= 0) continue;
         pickups = pickups || e.elementToSpawn == Interractibles::Pickable;
         plots = plots || e.elementToSpawn == Interractibles::ConstructionPlot;

@@ -1,6 +1,7 @@
 #include "game/character/runner_character.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
@@ -8,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/validation_ranges.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/spline/spline_follower.h"
@@ -89,8 +91,9 @@ void RunnerCharacter::OnFixedUpdate() {
         TraceFall();
         currentRotation = 0;
         isAllowedToMove = true;
-        SetDeathAnimation(true);
+        // The game over listens first: a death sequence of no length ends inside SetDeathAnimation.
         CallGameOver();
+        SetDeathAnimation(true);
     }
 }
 
@@ -104,6 +107,19 @@ void RunnerCharacter::Validate(engine::ValidationReport& report) const {
         report.Problem(*this, "the runner character needs a SplineFollower on its object");
     if (!gameObject().GetComponentInChildren<Bar>(true))
         report.Problem(*this, "the runner character needs a Bar on its object or its children");
+    engine::CheckRange(report, *this, "speed", speed, 0, 1000);
+    engine::CheckRange(report, *this, "speedWhenHit", speedWhenHit, 0, 1000);
+    engine::CheckRange(report, *this, "maxSideMovementSpeed", maxSideMovementSpeed, 0, 10000);
+    engine::CheckRange(report, *this, "timeToGoBackToFullSpeed", timeToGoBackToFullSpeed, 0, 600);
+    engine::CheckPositive(report, *this, "maxWeightDiff", maxWeightDiff);
+    engine::CheckPositive(report, *this, "maxRotationToDie", maxRotationToDie);
+    engine::CheckRange(report, *this, "timeToDie", timeToDie, 0, 600);
+    engine::CheckRange(report, *this, "winAnimationTime", winAnimationTime, 0, 600);
+    engine::CheckRange(report, *this, "forceAttractScale", forceAttractScale, -1e6, 1e6);
+    engine::CheckRange(report, *this, "userForce", userForce, -1e6, 1e6);
+    engine::CheckRange(report, *this, "minMovementOffset", minMovementOffset, -1e4, maxMovementOffset);
+    if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond))
+        report.Problem(*this, "nRotationPerSecond must be more than 0: the win sequence would never straighten a tilt");
 }
 
 // --- Driving -------------------------------------------------------------------------------
@@ -146,8 +162,11 @@ void RunnerCharacter::SetModeRope() {
     ColorBucket* left = bar ? bar->LeftBucket() : nullptr;
     ColorBucket* right = bar ? bar->RightBucket() : nullptr;
     if (left && right) {
+        // A difference limit that is not above 0 would make the pull infinite or not a number.
         currentRopeAttractForce =
-            static_cast<float>(right->CurrentWeight() - left->CurrentWeight()) / maxWeightDiff;
+            maxWeightDiff > 0 && std::isfinite(maxWeightDiff)
+                ? static_cast<float>(right->CurrentWeight() - left->CurrentWeight()) / maxWeightDiff
+                : 0.0f;
     } else {
         Debug::LogError("The runner character's pole has no two buckets: the rope does not pull.", this);
         currentRopeAttractForce = 0;
@@ -239,6 +258,8 @@ void RunnerCharacter::SetWinAnimation(bool isVictory) {
 }
 
 engine::Routine RunnerCharacter::WinDelay() {
+    // A rate that cannot bring the tilt back (refused by the edit-time check) straightens at once.
+    if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond)) currentRotation = 0;
     while (currentRotation != 0) {
         float step = nRotationPerSecond * time().deltaTime;
         if (currentRotation > 0)

@@ -15,6 +15,9 @@ enum class Colors : int32_t {
 
 // The colour's name as data files and trace lines write it ("Yellow").
 std::string ColorName(Colors color);
+// The shape that goes with a colour on gates and pickups, so that no cue rests on colour alone:
+// yellow a star, blue a disc, purple a diamond, red a triangle.
+std::string ColorSymbol(Colors color);
 
 ENGINE_ENUM_NAMES(Colors, {{Colors::Yellow, "Yellow"},
                            {Colors::Blue, "Blue"},

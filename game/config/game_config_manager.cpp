@@ -5,7 +5,17 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/validation_ranges.h"
 #include "engine/core/world.h"
+
+namespace {
+
+// The palette of one world.
+struct Palette {
+    std::map<Colors, engine::MaterialRef> colorToMaterial;
+};
+
+}  // namespace
 
 ENGINE_DEFINE_TYPE(GameConfigManager, "GameConfigManager") {
     type.Field("leftElementsColor", &GameConfigManager::leftElementsColor)
@@ -19,11 +29,13 @@ ENGINE_DEFINE_TYPE(GameConfigManager, "GameConfigManager") {
 
 void GameConfigManager::OnCreate() {
     Manager::OnCreate();
-    if (instance && instance.get() != this) {
+    GameConfigManager* instance = engine::SingleInstance<GameConfigManager>::In(world());
+    if (instance && instance != this) {
         world().Destroy(&gameObject());
         return;
     }
-    instance = this;
+    engine::SingleInstance<GameConfigManager>::Set(world(), this);
+    auto& colorToMaterial = world().Single<Palette>().colorToMaterial;
     colorToMaterial[Colors::Yellow] = yellow;
     colorToMaterial[Colors::Purple] = purple;
     colorToMaterial[Colors::Red] = red;
@@ -31,8 +43,11 @@ void GameConfigManager::OnCreate() {
 }
 
 engine::MaterialRef GameConfigManager::GetMaterial(Colors color) {
-    auto it = colorToMaterial.find(color);
-    return it == colorToMaterial.end() ? nullptr : it->second;
+    const engine::World* world = engine::World::Current();
+    const Palette* palette = world ? world->FindSingle<Palette>() : nullptr;
+    if (!palette) return nullptr;
+    auto it = palette->colorToMaterial.find(color);
+    return it == palette->colorToMaterial.end() ? nullptr : it->second;
 }
 
 engine::Color GameConfigManager::GetColor(Colors color, engine::Color fallback) {
@@ -46,4 +61,5 @@ void GameConfigManager::Validate(engine::ValidationReport& report) const {
     for (const auto& [name, material] : palette)
         if (!*material)
             report.Problem(*this, std::string(name) + " must be set: it is a colour of the palette");
+    engine::CheckRange(report, *this, "nWeightBeforeShaking", nWeightBeforeShaking, 0, 1e6);
 }

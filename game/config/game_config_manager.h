@@ -2,13 +2,15 @@
 // the track-element materials and the balance threshold.
 //
 // The first configuration created becomes the class-wide Instance and fills the palette; a later
-// one, while the first is alive, destroys its own scene object.
+// one, while the first is alive, destroys its own scene object. The instance and the palette
+// (colour to material) are kept by the world, so both end with it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
 #include "engine/core/ref.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/material.h"
 #include "framework/core/manager.h"
 #include "game/config/colors.h"
@@ -17,7 +19,7 @@ class GameConfigManager : public Quorvix::Framework::Manager {
     ENGINE_OBJECT(GameConfigManager, Quorvix::Framework::Manager)
 
     // The registered configuration, or null.
-    static GameConfigManager* Instance() { return instance.get(); }
+    static GameConfigManager* Instance() { return engine::SingleInstance<GameConfigManager>::Get(); }
     // The palette material of a colour; null when the palette has no entry for it.
     static engine::MaterialRef GetMaterial(Colors color);
     // The palette colour of a colour, or `fallback` when the palette has no material for it.
@@ -39,12 +41,8 @@ class GameConfigManager : public Quorvix::Framework::Manager {
 
     void Validate(engine::ValidationReport& report) const override;
 
-    // The palette, shared by every user; filled by the registered configuration on its creation.
-    static inline std::map<Colors, engine::MaterialRef> colorToMaterial;
 
 protected:
     void OnCreate() override;
 
-private:
-    static inline engine::Ref<GameConfigManager> instance;
 };

@@ -1,5 +1,6 @@
 #include "game/controllers/runner_player_controller.h"
 
+#include "engine/core/time.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -21,6 +22,9 @@ void RunnerPlayerController::OnFirstFrame() {
 void RunnerPlayerController::MoveInputs() {
     auto* input = world().Get<engine::Input>();
     if (!input) return;
+    const int64_t frame = time().frameCount;
+    if (lastCallFrame != frame - 1) tracksPress = false;
+    lastCallFrame = frame;
     const engine::PointerState pointer = input->pointer();
     const engine::Vec3 position{pointer.position.x, pointer.position.y, 0};
     if (pointer.wentDown || (pointer.held && !tracksPress)) {

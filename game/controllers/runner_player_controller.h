@@ -2,6 +2,8 @@
 // movement since the previous frame (in pixels) to the runner character's Move.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "framework/control/player_controller.h"
 
@@ -23,6 +25,9 @@ private:
     // Whether MoveInputs has seen the current press; a press that began before the playing state
     // (the press that starts a run) is taken up at its position instead of jumping from the last.
     bool tracksPress = false;
+    // The frame of the previous MoveInputs call: a gap (the playing state was left) forgets the
+    // press, which may have ended and been followed by another unseen one.
+    int64_t lastCallFrame = -1;
 
     // Writes where the runner stands across the track when a press that steered it ends.
     void TraceRelease();

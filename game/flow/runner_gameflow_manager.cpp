@@ -1,5 +1,6 @@
 #include "game/flow/runner_gameflow_manager.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/time.h"
@@ -82,7 +83,9 @@ void RunnerGameflowManager::UpdateLevelProgression() {
     auto* progression = level ? level->Progression() : nullptr;
     auto* character = runnerCharacter.get();
     if (!progression || !character) return;
-    progression->SetValue((completedSplinesLength + character->Distance()) / currentLevelLength);
+    // A track of no length (refused by the edit-time check) has nothing to measure: it reads 0.
+    const bool measurable = currentLevelLength > 0 && std::isfinite(currentLevelLength);
+    progression->SetValue(measurable ? (completedSplinesLength + character->Distance()) / currentLevelLength : 0.0f);
     int64_t frame = time().frameCount;
     if (frame != progressionTraceFrame) {
         progressionTraceFrame = frame;
@@ -101,8 +104,9 @@ void RunnerGameflowManager::OnReachSplineEnd(double) {
         ++currentSplineIndex;
         character->SetFollowedSpline(splines[currentSplineIndex].get(), true);
     } else {
-        character->SetWinAnimation(true);
+        // Listening first: a win sequence of no length ends inside SetWinAnimation.
         Win();
+        character->SetWinAnimation(true);
     }
 }
 

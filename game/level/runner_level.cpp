@@ -1,5 +1,7 @@
 #include "game/level/runner_level.h"
 
+#include <cmath>
+
 #include "engine/core/type_builder.h"
 #include "engine/spline/spline_path.h"
 
@@ -25,4 +27,6 @@ void RunnerLevel::Validate(engine::ValidationReport& report) const {
     Level::Validate(report);
     if (!IsTrackSplinesValid())
         report.Problem(*this, "trackSplines must list at least one spline and no empty entry");
+    else if (const float length = TotalSplineLength(); !(length > 0) || !std::isfinite(length))
+        report.Problem(*this, "the track splines add up to length 0: the level has no way to progress");
 }

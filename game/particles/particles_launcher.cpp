@@ -5,9 +5,11 @@
 #include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "game/character/runner_character.h"
+#include "modules/pooling/poolable_spawner.h"
 
 ENGINE_DEFINE_TYPE(ParticlesLauncher, "ParticlesLauncher") {
     type.Field("particleSystemToLaunch", &ParticlesLauncher::particleSystemToLaunch)
+        .Field("burstSpawner", &ParticlesLauncher::burstSpawner)
         .Method("Hit", &ParticlesLauncher::Hit);
 }
 
@@ -18,6 +20,7 @@ engine::ParticleSystem* ParticlesLauncher::ParticleSystemToLaunch() const {
 void ParticlesLauncher::Hit() {
     OnObstaclePassed.Raise(*this);
     if (auto* particles = particleSystemToLaunch.get()) particles->Play();
+    if (auto* spawner = burstSpawner.get()) spawner->Spawn();
 }
 
 void ParticlesLauncher::OnTriggerEnter(engine::Collider& other) {

@@ -1,5 +1,7 @@
 #include "game/pickups/color_bucket_pickable.h"
 
+#include "engine/text/text_mesh.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
@@ -11,6 +13,7 @@
 
 ENGINE_DEFINE_TYPE(ColorBucketPickable, "ColorBucketPickable") {
     type.Field("colorRender", &ColorBucketPickable::colorRender)
+        .Field("symbolText", &ColorBucketPickable::symbolText)
         .Field("_weight", &ColorBucketPickable::_weight)
         .Field("_bucketColor", &ColorBucketPickable::_bucketColor)
         .Field("config", &ColorBucketPickable::config);
@@ -48,6 +51,7 @@ engine::GameObject* ColorBucketPickable::Create(engine::World& world, ColorBucke
     pickable->_weight = 1;
     pickable->_bucketColor = bucketColor;
 
+    if (auto* symbol = pickable->symbolText.get()) symbol->SetText(ColorSymbol(bucketColor));
     auto* body = pickable->colorRender.get();
     auto palette = GameConfigManager::GetMaterial(bucketColor);
     if (body && palette) {

@@ -10,6 +10,7 @@
 #include "modules/scoring/pickable.h"
 
 namespace engine {
+class TextMesh;
 class GameObject;
 class Renderer;
 class World;
@@ -38,6 +39,8 @@ class ColorBucketPickable : public Quorvix::Modules::Pickable {
 
     // The visible body; its second material shows the pickup's colour.
     engine::Ref<engine::Renderer> colorRender;
+    // A label that shows the shape of the pickup's colour (ColorSymbol); may be empty.
+    engine::Ref<engine::TextMesh> symbolText;
     int32_t _weight = 0;
     Colors _bucketColor = Colors::Yellow;
     // Offered to level content.

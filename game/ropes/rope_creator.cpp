@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
+#include "engine/core/validation_ranges.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "framework/core/game_instance.h"
@@ -21,6 +22,7 @@ ENGINE_DEFINE_TYPE(RopeCreator, "RopeCreator") {
 
 void RopeCreator::Validate(engine::ValidationReport& report) const {
     if (nRopeToSpawn > 0 && !ropePrefab) report.Problem(*this, "ropePrefab must be set to lay out segments");
+    engine::CheckRange(report, *this, "nRopeToSpawn", nRopeToSpawn, 0, 1000);
     if (!GetComponent<engine::Collider>())
         report.Problem(*this, "a rope needs a trigger collider on its object");
 }

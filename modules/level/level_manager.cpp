@@ -2,12 +2,15 @@
 #include "modules/level/level_progression.h"
 #include "modules/level/level_ranking.h"
 
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/data/loader.h"
 #include "framework/debug/debug.h"
+#include "modules/level/level_template_check.h"
 
 namespace Quorvix::Modules {
 
@@ -90,6 +93,15 @@ Level* LevelManager::LoadLevel(const engine::TemplateRef& levelPrefab, const eng
     root->transform().SetParent(&transform(), true);
     onNewLevelLoaded.Raise(*this);
     return currentLevel.get();
+}
+
+void LevelManager::CheckOnLoad(std::vector<std::string>& problems) const {
+    for (size_t i = 0; i < levelPrefabs.size(); ++i) {
+        const engine::TemplateRef& levelPrefab = levelPrefabs[i];
+        if (!levelPrefab) continue;
+        std::string problem = CheckLevelTemplate(world(), gameObject().scene(), *levelPrefab);
+        if (!problem.empty()) problems.push_back("level " + std::to_string(i) + " cannot be built: " + problem);
+    }
 }
 
 void LevelManager::UnloadCurrentLevel() {

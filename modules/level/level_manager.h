@@ -6,6 +6,7 @@
 // onLevelReloaded last.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/event.h"
@@ -45,6 +46,9 @@ class LevelManager : public Framework::Manager {
         return engine::Cast<T>(currentLevel.get());
     }
 
+    // Every template of the list must build into a level: a scene whose list holds one that
+    // cannot fails to load, with that template's error.
+    void CheckOnLoad(std::vector<std::string>& problems) const override;
     // The edit-time check of the level list: every entry set, each template's root a Level whose
     // levelIndex is its place in the list, with a LevelProgression and a LevelRanking beside it.
     void Validate(engine::ValidationReport& report) const override;

@@ -23,6 +23,12 @@ void PrefabPoolManager::OnCreate() {
     pool = std::make_shared<InternalPrefabPool>(world(), &gameObject());
 }
 
+void PrefabPoolManager::OnDestroyed() {
+    if (pool) pool->Clear();
+    pool.reset();
+    Manager::OnDestroyed();
+}
+
 void PoolableSpawner::OnCreate() {
     poolMgr = Framework::GameInstance::GetManager<PrefabPoolManager>(true);
 }

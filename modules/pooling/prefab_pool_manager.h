@@ -59,6 +59,8 @@ class PrefabPoolManager : public Framework::Manager {
 protected:
     // The manager's creation step, then the store anchored on this object.
     void OnCreate() override;
+    // The store goes with the manager: copies still handed out are destroyed when returned.
+    void OnDestroyed() override;
 
 private:
     std::shared_ptr<InternalPrefabPool> pool;

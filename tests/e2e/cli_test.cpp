@@ -1,8 +1,10 @@
 // The executable's command line: help, version, headless runs with a trace, and bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -32,12 +34,13 @@ std::string ReadAll(const fs::path& path) {
     return ss.str();
 }
 
-// Runs balance-runner with the arguments (each quoted) in a scratch folder.
-Outcome RunProgram(const std::vector<std::string>& args) {
+// Runs balance-runner with the arguments (each quoted) in a scratch folder; `environment` goes
+// before the command ("env -u DISPLAY", "timeout 20").
+Outcome RunProgram(const std::vector<std::string>& args, const std::string& environment = "") {
     // One folder per test process: ctest runs the cases side by side.
     fs::path dir = fs::path(::testing::TempDir()) / ("br_cli_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::string command = "cd '" + dir.string() + "' && '" BR_EXECUTABLE "'";
+    std::string command = "cd '" + dir.string() + "' && " + environment + " '" BR_EXECUTABLE "'";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " 2>'" + (dir / "stderr.txt").string() + "'";
     Outcome run;
@@ -88,6 +91,11 @@ TEST(Cli, AHeadlessRunWritesTheTrace) {
     }
 }
 
+TEST(Cli, ASceneWhoseLevelsAllBuildRuns) {
+    Outcome run = RunProgram({"--headless", "--scene", Fixture("good_levels.scene.json"), "--frames", "3"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 TEST(Cli, TheSameSeedGivesTheSameTrace) {
     auto traceOf = [](const std::string& seed, const std::string& name) {
         fs::path trace = fs::path(::testing::TempDir()) / name;
@@ -99,6 +107,18 @@ TEST(Cli, TheSameSeedGivesTheSameTrace) {
     std::string a = traceOf("7", "br_seed_a.jsonl");
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, traceOf("7", "br_seed_b.jsonl"));
+}
+
+TEST(Cli, ARunRefusedForItsInputLeavesAnExistingTraceAsItWas) {
+    fs::path trace = fs::path(::testing::TempDir()) / "br_cli_kept.jsonl";
+    fs::path input = fs::path(::testing::TempDir()) / "br_cli_broken_input.json";
+    std::ofstream(trace) << "{\"frame\": 0, \"time\": 0, \"event\": \"earlier\"}\n";
+    std::ofstream(input) << "{\"events\": [";
+    Outcome run = RunProgram({"--headless", "--scene", Fixture("run.scene.json"), "--frames", "5", "--input",
+                              input.string(), "--trace", trace.string()});
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("--input"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(trace), "{\"frame\": 0, \"time\": 0, \"event\": \"earlier\"}\n");
 }
 
 // The shipped game starts the way a phone game does: the boot logos, then the game scene.
@@ -193,6 +213,10 @@ const BadRun kBadRuns[] = {
     {"unknown_flag", {"--headless", "--bogus"}, {"--bogus"}},
     {"bad_frames", {"--headless", "--frames", "many"}, {"--frames", "'many'"}},
     {"bad_seed", {"--headless", "--seed", "x"}, {"--seed"}},
+    {"negative_seed", {"--headless", "--seed", "-1"}, {"--seed", "'-1'"}},
+    {"nan_frame_time", {"--headless", "--frame-time", "nan"}, {"--frame-time", "'nan'"}},
+    {"infinite_frame_time", {"--headless", "--frame-time", "inf"}, {"--frame-time", "'inf'"}},
+    {"zero_frame_time", {"--headless", "--frame-time", "0"}, {"--frame-time", "'0'"}},
     {"missing_file", Scene("nowhere.scene.json"), {"nowhere.scene.json", "cannot be read"}},
     {"malformed", Scene("malformed.scene.json"), {"malformed.scene.json: invalid JSON at line 2, column 16"}},
     {"unknown_type",
@@ -207,20 +231,115 @@ const BadRun kBadRuns[] = {
     {"missing_id",
      Scene("missing_id.scene.json"),
      {"object 'Runner', component 'SplineFollower', field 'spline'", "'ghost'"}},
-    {"template_cycle", Scene("template_cycle.scene.json"), {"loop_b.template.json", "includes itself"}},
+    {"template_cycle",
+     Scene("template_cycle.scene.json"),
+     {"in a loop", "loop_a.template.json -> loop_b.template.json"}},
     {"climbs_out", Scene("climbs_out.scene.json"), {"object 'Sneaky'", "leaves the assets folder"}},
     {"too_deep", Scene("too_deep.scene.json"), {"nested more than 100 deep"}},
+    {"level_of_wrong_kind",
+     Scene("broken_level_wrong_kind.scene.json"),
+     {"level 1 cannot be built", "wrong_kind.level.json", "levelIndex"}},
+    {"level_of_unknown_type",
+     Scene("broken_level_unknown_type.scene.json"),
+     {"level 1 cannot be built", "unknown_type.level.json", "NoSuchGate"}},
+    {"level_with_missing_reference",
+     Scene("broken_level_missing_id.scene.json"),
+     {"level 1 cannot be built", "missing_id.level.json", "trackSplines"}},
+    {"level_leaving_the_assets",
+     Scene("broken_level_climbs_out.scene.json"),
+     {"level 1 cannot be built", "climbs_out.level.json", "leaves the assets folder"}},
+    {"level_without_level",
+     Scene("broken_level_no_level.scene.json"),
+     {"level 1 cannot be built", "no_level.level.json", "no Level component"}},
     {"unknown_finger",
      {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("unknown_finger.input.json")},
      {"unknown_finger.input.json", "event 1", "\"finger\" must be a whole number from 0 to 9"}},
     {"end_without_start",
      {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("end_without_start.input.json")},
      {"end_without_start.input.json", "event 1 (frame 5)", "finger 2 is not down"}},
+    {"number_overflow",
+     Scene("overflow.scene.json"),
+     {"overflow.scene.json", "number overflow parsing '1e400'"}},
+    {"overflow_in_template",
+     Scene("overflow_template.scene.json"),
+     {"overflow.template.json", "number overflow"}},
+    {"overflow_in_material",
+     Scene("overflow_material.scene.json"),
+     {"overflow.material.json", "number overflow"}},
+    {"overflow_in_input",
+     {"--headless", "--scene", Fixture("run.scene.json"), "--input", Fixture("overflow.input.json")},
+     {"--input", "number overflow"}},
+    {"control_key", Scene("control_key.scene.json"), {"object 'Odd'", "unknown key 'bad\\nkey'"}},
+    {"control_type", Scene("control_type.scene.json"), {"unknown component type 'Evil\\u001b[2J'"}},
+    {"control_name", Scene("control_name.scene.json"), {"object 'Line\\nBreak'", "'fieldOfVeiw'"}},
+    {"level_that_spawns_itself",
+     {"--headless", "--levels", Fixture("self_level"), "--frames", "5"},
+     {"levels/level_1.template.json", "in a loop", "level_1.template.json -> levels/level_1.template.json"}},
+    {"scene_is_a_folder", {"--headless", "--scene", Fixture("")}, {"cannot be read", "folder"}},
+    {"trace_to_full_disk",
+     {"--headless", "--scene", Fixture("run.scene.json"), "--frames", "200", "--trace", "/dev/full"},
+     {"--trace", "'/dev/full'", "failed"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliBadInput, ::testing::ValuesIn(kBadRuns),
                          [](const ::testing::TestParamInfo<BadRun>& info) {
                              return std::string(info.param.what);
                          });
+
+// A pipe given as a data file is refused at once instead of waiting for a writer.
+TEST(Cli, APipeIsRefusedWithoutBlocking) {
+    fs::path pipe =
+        fs::path(::testing::TempDir()) / ("br_cli_pipe_" + std::to_string(getpid()) + ".scene.json");
+    fs::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Outcome run = RunProgram({"--headless", "--scene", pipe.string(), "--frames", "5"}, "timeout 60");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    Outcome check = RunProgram({"validate", pipe.string()}, "timeout 60");
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_NE(check.out.find("not a regular file"), std::string::npos) << check.out;
+    fs::remove(pipe);
+}
+
+// A preferences file the game cannot use never stops the start: it is moved aside with a warning.
+TEST(Cli, BadPreferencesAreMovedAsideAndTheGameStarts) {
+    fs::path data = fs::path(::testing::TempDir()) / ("br_cli_prefs_" + std::to_string(getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::ofstream(data / "preferences.json") << R"({"best": 1e400})";
+    Outcome run = RunProgram({"--headless", "--data-dir", data.string(), "--frames", "5"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("number overflow"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(fs::exists(data / "preferences.json.bad"));
+    fs::remove_all(data);
+}
+
+// Each problem of a file given to validate is one line naming the file; the command exits 1.
+TEST(Cli, ValidateReportsHostileFilesOnOneLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"overflow.scene.json", "number overflow"},
+        {"overflow.template.json", "number overflow"},
+        {"overflow.material.json", "number overflow"},
+        {"control_key.scene.json", "bad\\nkey"},
+    };
+    for (const auto& [file, problem] : cases) {
+        Outcome run = RunProgram({"validate", Fixture(file)});
+        EXPECT_EQ(run.exitCode, 1) << file << ": " << run.out << run.err;
+        EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << "one line: " << run.out;
+        EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(problem), std::string::npos) << run.out;
+    }
+}
+
+// Without a display the windowed game does not fall back to an invisible window: it says so.
+TEST(Cli, TheWindowWithoutADisplayExits2) {
+    Outcome run =
+        RunProgram({"--frames", "5"}, "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
+}
 
 }  // namespace

@@ -35,15 +35,17 @@ GameRun Play(const std::string& name, const json& events, int frames, const std:
     int last = 0;
     for (const json& e : events) last = std::max(last, e.at("frame").get<int>());
     if (frames < 0) frames = last + kTailFrames;
-    // Saved data goes to the run's own folder unless the test names one.
-    std::string dataDir = extraArguments.find("--data-dir") == std::string::npos
-                              ? " --data-dir '" + (dir / "data").string() + "'"
-                              : std::string();
     // Straight into the game scene (the boot logos come first otherwise), so frame numbers count
-    // from the game's first frame; a test may name a scene of its own.
-    std::string scene = extraArguments.find("--scene") == std::string::npos
-                            ? " --scene '" BR_SOURCE_DIR "/assets/scenes/game.scene.json'"
-                            : std::string();
+    // from the game's first frame, unless the test names a scene. Saved data goes to the run's own
+    // folder unless the test names one.
+    auto given = [&](const char* option) { return extraArguments.find(option) != std::string::npos; };
+    std::string scene =
+        given("--scene") ? std::string() : " --scene '" BR_SOURCE_DIR "/assets/scenes/game.scene.json'";
+    std::string dataDir =
+        given("--data-dir") ? std::string() : " --data-dir '" + (dir / "data").string() + "'";
+    // A trace left by an earlier run must not be read as this one's.
+    std::error_code ec;
+    fs::remove(trace, ec);
     std::string command = "'" BR_EXECUTABLE "' --headless" + scene + " --input '" + input.string() +
                           "' --trace '" + trace.string() + "' --frames " + std::to_string(frames) + dataDir +
                           " --log-file '" + (dir / "log.txt").string() + "' " + extraArguments + " 2>'" +

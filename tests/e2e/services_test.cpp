@@ -270,3 +270,51 @@ TEST(ServicesEndToEnd, TestConsentAsksOnceStoresTheAnswerAndStartsTheServicesAft
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServicesEndToEnd, ADevelopmentProviderNeedsAGameInstanceToHoldIt) {
+    // Samples only: no build list, and a scene without a game instance.
+    for (const char* flag : {"--test-ads", "--test-consent"}) {
+        GameRun run = e2e::Play("no_instance", e2e::Press(5, 10, 10), 10,
+                                std::string(flag) + " --assets '" BR_SOURCE_DIR
+                                                    "/assets/samples' --scene '" BR_SOURCE_DIR
+                                                    "/assets/samples/hello.scene.json'");
+        EXPECT_EQ(run.exitCode, 2) << flag;
+        std::ifstream err(fs::path(e2e::RunFolder("no_instance")) / "stderr.txt");
+        std::string line;
+        std::getline(err, line);
+        EXPECT_EQ(line, std::string("balance-runner: error: ") + flag +
+                            ": no scene of the run has a GameInstance to hold the provider");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped start: the boot logos, then the game scene with the game instance and its back-ends;
+// the development providers come with it.
+TEST(ServicesEndToEnd, FromTheBootSceneTheGameScenesLevelsAreReported) {
+    fs::path dir = e2e::RunFolder("from_boot");
+    std::ofstream(dir / "input.json")
+        << json{{"events", e2e::Press(200, kScreenMiddleX, kScreenMiddleY)}}.dump();
+    fs::remove_all(dir / "data");
+    std::string command = "'" BR_EXECUTABLE "' --headless --test-ads --frames 3000 --input '" +
+                          (dir / "input.json").string() + "' --data-dir '" + (dir / "data").string() +
+                          "' --trace '" + (dir / "trace.jsonl").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto events = OutboxEvents(dir / "data", "progression");
+    ASSERT_GE(events.size(), 2u) << "the first level is won within the run";
+    EXPECT_EQ(events[0], "progression status=start progression=Level_0");
+    EXPECT_EQ(events[1].rfind("progression status=complete progression=Level_0 score=", 0), 0u);
+    EXPECT_EQ(OutboxEvents(dir / "data", "attribution").size(), 1u);
+    std::ifstream trace(dir / "trace.jsonl");
+    std::string line;
+    bool adsStarted = false;
+    while (std::getline(trace, line))
+        adsStarted = adsStarted || line.find(R"("what":"initialized")") != std::string::npos;
+    EXPECT_TRUE(adsStarted) << "the test ad provider came with the game scene's game instance";
+}
+
+}  // namespace

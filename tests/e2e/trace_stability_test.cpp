@@ -65,9 +65,12 @@ TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
         dir / "levels/level_1.template.json", fs::copy_options::overwrite_existing);
     std::ofstream(dir / "input.json") << json{{"events", row.steer ? SineSteering() : PressOnly()}}.dump();
     const fs::path trace = dir / "trace.jsonl";
-    std::string command = "'" BR_EXECUTABLE "' --headless --levels '" + dir.string() + "' --input '" +
-                          (dir / "input.json").string() + "' --trace '" + trace.string() + "' --frames " +
-                          std::to_string(kFrames) + " 2>'" + (dir / "stderr.txt").string() + "'";
+    // Straight into the game scene, as a player's run goes after any start-up screens.
+    std::string command = "'" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
+                          "/assets/scenes/game.scene.json' --levels '" +
+                          dir.string() + "' --input '" + (dir / "input.json").string() + "' --trace '" +
+                          trace.string() + "' --frames " + std::to_string(kFrames) + " 2>'" +
+                          (dir / "stderr.txt").string() + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in(trace, std::ios::binary);
@@ -80,11 +83,11 @@ TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TraceStability,
                          ::testing::Values(Row{"Level1Press", 1, false, 0x65f7ddd2d8af41aaull},
-                                           Row{"Level1Steer", 1, true, 0x19851ee9667227fbull},
-                                           Row{"Level2Press", 2, false, 0x6c9300bfadff1114ull},
-                                           Row{"Level2Steer", 2, true, 0x9980d0c0fd3e87cbull},
-                                           Row{"Level3Press", 3, false, 0xd732e985137d6c77ull},
-                                           Row{"Level3Steer", 3, true, 0x18b7fc2d159b886aull}),
+                                           Row{"Level1Steer", 1, true, 0xa121e9269e8d5201ull},
+                                           Row{"Level2Press", 2, false, 0x8b4a246eccd37d1cull},
+                                           Row{"Level2Steer", 2, true, 0xbaad8b1da1c025cdull},
+                                           Row{"Level3Press", 3, false, 0xc9f27ed1bfa77a12ull},
+                                           Row{"Level3Steer", 3, true, 0xb04fbbd658bcab3dull}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

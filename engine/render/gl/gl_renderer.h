@@ -3,7 +3,7 @@
 // over the 3D view. Installed only where a GL context exists: the window and screenshots.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // A texture whose file cannot be read is reported once by path and drawn magenta.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstdint>
 #include <set>

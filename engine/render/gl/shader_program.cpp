@@ -5,8 +5,8 @@
 namespace engine {
 
 namespace {
-const char* kVertexSource = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+// Below the version line, which differs between desktop GL and GL ES.
+const char* kVertexSource = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
@@ -23,8 +23,8 @@ void main() {
 }
 )";
 
-const char* kFragmentSource = R"(#version 330 core
-precision mediump float;
+const char* kFragmentSource = R"(precision highp float;
+precision highp int;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
@@ -50,9 +50,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kGlslVersionLine, body};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

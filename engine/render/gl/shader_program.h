@@ -2,7 +2,7 @@
 // tint per instance. GLSL 3.30 core using only what GLES 3.00 also has.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 

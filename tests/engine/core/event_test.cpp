@@ -194,7 +194,8 @@ TEST(Delegate, RemovingByDelegateTakesTheMostRecentEqualRegistration) {
 TEST(Delegate, ALargeCallableIsSharedByCopiesAndAMemberOfADestroyedObjectDoesNothing) {
     engine::World world;
     Strings calls;
-    std::array<std::string, 4> big{"w", "x", "y", "z"};  // too large to be kept inline
+    // Too large to be kept inline, also where pointers (and so strings) are half as large.
+    std::array<std::string, 8> big{"w", "x", "y", "z"};
     static_assert(sizeof(big) > engine::Delegate<>::kInlineSize);
     engine::Delegate<> heavy([&calls, big] { calls.push_back(big[0] + big[3]); });
     engine::Delegate<> copy = heavy;

@@ -191,6 +191,29 @@ TEST_F(Lifecycle, ObjectsDestroyedDuringAFrameLoseTheirRemainingHooksOfThatFrame
     (void)c;
 }
 
+// A frame long enough for three physics steps: a component that destroys itself (or its object)
+// in its first step hears no further hook of that frame before its destruction.
+TEST_F(Lifecycle, DestroyedInItsOwnFixedStepItHearsNothingMoreThatFrame) {
+    struct Case {
+        const char* what;
+        bool wholeObject;
+    };
+    for (const Case c : {Case{"the component", false}, Case{"its object", true}}) {
+        Recorder* r = Spawn("r");
+        Frame();
+        Take();
+        r->react = [&](Recorder& self, const std::string& hook) {
+            if (hook != "fixed") return;
+            if (c.wholeObject)
+                world.Destroy(&self.gameObject());
+            else
+                world.Destroy(&self);
+        };
+        world.RunFrame(3.0f / 60.0f);
+        EXPECT_EQ(Take(), (Strings{"r.fixed", "r.disable", "r.destroyed"})) << c.what;
+    }
+}
+
 TEST_F(Lifecycle, DestructionHooksMayDestroyAndCreateObjects) {
     Recorder* a = Spawn("a");
     Recorder* b = Spawn("b");

@@ -30,7 +30,8 @@ const BadFile kBadFiles[] = {
     {"missing_child.scene.json", {"field 'target'", "'ship' has no child 'Wing'"}},
     {"wrong_target_type.scene.json", {"field 'peer'", "the reference \"#plain\" has no CoreSettings"}},
     {"template_cycle.scene.json",
-     {"loop_b.template.json: object 'B/Deeper/GameObject'", "includes itself",
+     {"template_cycle.scene.json: object '",
+      "loop_a.template.json: templates and assets refer to each other in a loop",
       "loop_a.template.json -> loop_b.template.json -> loop_a.template.json"}},
     {"climbs_out.scene.json",
      {"object 'Sneaky'", "the path '../templates/pickup.template.json' leaves the assets folder"}},
@@ -112,12 +113,15 @@ TEST(LoaderErrorsInCopies, AFailedTemplateCopyLeavesNoObjectUnderItsParent) {
     engine::GameObject* parent = world.CreateObject("parent");
     std::vector<std::string> errors;
     engine::log::ScopedSink sink([&](engine::log::Severity, std::string_view m) { errors.emplace_back(m); });
-    auto tmpl = world.assets().LoadTemplate("loop_a.template.json");
-    EXPECT_EQ(world.Instantiate(*tmpl, &parent->transform()), nullptr);
+    // Read directly, so that building it is what meets the loop (at its use of loop_b).
+    std::string file = std::string(BR_FIXTURES_DIR) + "/core/bad/loop_a.template.json";
+    engine::Template tmpl("loop_a.template.json",
+                          engine::ParseJson(engine::ReadFileText(file), file)["root"]);
+    EXPECT_EQ(world.Instantiate(tmpl, &parent->transform()), nullptr);
     EXPECT_EQ(parent->transform().childCount(), 0u);
     EXPECT_EQ(world.activeScene().ObjectCount(), 1u);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("includes itself"), std::string::npos);
+    EXPECT_NE(errors[0].find("in a loop"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/input/input_script.h"
 #include "input_fixture.h"
@@ -89,12 +91,24 @@ TEST(InputScriptTest, RunLengthIsALittlePastTheLastEventOrTheQuit) {
 }
 
 TEST(InputScriptTest, FilesThatCannotBeUsed) {
-    std::string error;
-    EXPECT_FALSE(InputScript::LoadFile(BR_FIXTURES_DIR "/input/missing.json", error));
-    EXPECT_EQ(error, "cannot read the file");
-    EXPECT_FALSE(InputScript::LoadFile(BR_FIXTURES_DIR "/input/truncated.json", error));
-    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
-    EXPECT_EQ(error.find('\n'), std::string::npos);
+    // A pipe would block a plain open until something writes to it.
+    std::string pipe = ::testing::TempDir() + "br_input_pipe_" + std::to_string(::getpid());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {BR_FIXTURES_DIR "/input/missing.json", "cannot read the file"},
+        {BR_FIXTURES_DIR "/input/truncated.json", "not valid JSON"},
+        {BR_FIXTURES_DIR "/input/overflow.json", "number overflow parsing '1e400'"},
+        {BR_FIXTURES_DIR "/input/control_key.json", "unknown field \"bad\\nkey\""},
+        {BR_FIXTURES_DIR "/input", "it is a folder"},
+        {pipe, "not a regular file"},
+    };
+    for (const auto& [file, problem] : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::LoadFile(file, error)) << file;
+        EXPECT_NE(error.find(problem), std::string::npos) << file << ": " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+    ::unlink(pipe.c_str());
 }
 
 using ScriptedInputTest = input_test::InputFixture;

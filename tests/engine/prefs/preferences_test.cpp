@@ -1,6 +1,7 @@
 #include "engine/prefs/preferences.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -128,16 +129,51 @@ TEST_P(BadPreferencesFileTest, StartsEmptyKeepsTheFileAndWarns) {
     EXPECT_EQ(ReadText(prefs.keptBadFile()), GetParam().contents);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadPreferencesFileTest,
-                         ::testing::Values(BadFile{"empty", "", "not valid JSON"},
-                                           BadFile{"truncated", R"({"a": "b)", "not valid JSON"},
-                                           BadFile{"binary", std::string("\x00\x01\x02", 3),
-                                                   "not valid JSON"},
-                                           BadFile{"list", R"(["a"])", "not a JSON object"},
-                                           BadFile{"boolean_value", R"({"a": "b", "on": true})",
-                                                   "\"on\" is neither a text nor a number"},
-                                           BadFile{"nested_value", R"({"a": {"b": 1}})", "\"a\" is neither"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPreferencesFileTest,
+    ::testing::Values(BadFile{"empty", "", "not valid JSON"},
+                      BadFile{"truncated", R"({"a": "b)", "not valid JSON"},
+                      BadFile{"binary", std::string("\x00\x01\x02", 3), "not valid JSON"},
+                      BadFile{"list", R"(["a"])", "not a JSON object"},
+                      BadFile{"boolean_value", R"({"a": "b", "on": true})",
+                              "\"on\" is neither a text nor a number"},
+                      BadFile{"nested_value", R"({"a": {"b": 1}})", "\"a\" is neither"},
+                      BadFile{"number_overflow", R"({"best": 1e400})", "number overflow"},
+                      BadFile{"negative_overflow", R"({"a": -1e999})", "number overflow"},
+                      BadFile{"control_key", "{\"a\\nb\": true}", "\"a\\nb\" is neither"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A pipe or a device in place of the file must not block the start: only regular files are opened.
+TEST(PreferencesTest, AFileThatIsNotRegularIsMovedAsideWithoutBlocking) {
+    TempFolder dir;
+    auto file = dir.path() / Preferences::kFileName;
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    LogCapture log;
+    Preferences prefs(dir.path());
+    EXPECT_TRUE(prefs.Keys().empty());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("not a regular file"), std::string::npos) << log.All();
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    prefs.SetString("k", "v");
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(Preferences(dir.path()).GetString("k"), "v");
+}
+
+// Many keys load and save in time proportional to their number; the order on disk stays sorted.
+TEST(PreferencesTest, ManyKeysRoundTrip) {
+    TempFolder dir;
+    {
+        Preferences prefs(dir.path());
+        for (int i = 0; i < 20000; ++i) prefs.SetInt("k" + std::to_string(i), i);
+        ASSERT_TRUE(prefs.Save());
+    }
+    Preferences again(dir.path());
+    ASSERT_EQ(again.Keys().size(), 20000u);
+    EXPECT_EQ(again.GetInt("k19999"), 19999);
+    std::string text = ReadText(dir.path() / Preferences::kFileName);
+    EXPECT_LT(text.find("\"k0\""), text.find("\"k1\""));
+    EXPECT_LT(text.find("\"k10\""), text.find("\"k2\""));
+}
 
 TEST(PreferencesTest, EarlierKeptFilesAreNotOverwritten) {
     TempFolder dir;

@@ -85,6 +85,9 @@ TEST(Debug, DevelopmentConfigurationWritesPrefixedLinesAtTheirSeverity) {
 }
 
 TEST(Debug, DevelopmentOutputGoesToStandardError) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "under node the test cannot capture standard error by redirecting its file descriptor";
+#endif
     DevelopmentOutput on(true);
     testing::internal::CaptureStderr();
     Debug::LogWarning("careful");

@@ -89,6 +89,26 @@ TEST(ColorAlongList, RoundsHalfToEvenWithTheRatioClamped) {
     EXPECT_EQ(QRVXUtils::GetColorAlongArray(std::array<engine::Color, 3>{kRed, kGreen, kBlue}, 0.75f), kBlue);
 }
 
+// Lists of distinct colours where the 32-bit product lands exactly halfway while the same product
+// in double does not: the float rule decides.
+TEST(ColorAlongList, HalfwayCasesFollowThe32BitProduct) {
+    struct Case {
+        size_t count;
+        float ratio;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {6, 0.1f, 0},   {6, 0.7f, 4},    {11, 0.05f, 0}, {11, 0.85f, 8},
+        {11, 0.95f, 10}, {16, 0.3f, 4}, {16, 0.9f, 14},
+    };
+    for (const auto& c : cases) {
+        std::vector<engine::Color> list;
+        for (size_t i = 0; i < c.count; ++i) list.emplace_back(static_cast<float>(i) / 16.0f, 0.0f, 0.0f, 1.0f);
+        EXPECT_EQ(QRVXUtils::GetColorAlongList(list, c.ratio), list[c.expected])
+            << c.count << " colours at " << c.ratio;
+    }
+}
+
 TEST(ColorAlongList, AnEmptyListIsReported) {
     Debug::ScopedCapture capture(Debug::Assertions::Expected);
     EXPECT_EQ(QRVXUtils::GetColorAlongList({}, 0.5f), engine::Color::White());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -89,6 +91,19 @@ TEST(RunnerCharacter, RopeModeFixesTheAttractionFromTheWeightsOnEntryAndCentresT
     EXPECT_EQ(s.follower->offset(), engine::Vec2(0, 0)) << "a drag on the rope does not move sideways";
     s.runner->SetModeMove();
     EXPECT_TRUE(s.runner->IsAllowedToMove());
+}
+
+// A weight limit that is not above 0 (refused by validate) must not make the pull infinite or NaN.
+TEST(RunnerCharacter, RopePullStaysFiniteWhenTheWeightLimitIsNotAboveZero) {
+    for (float limit : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        RunnerScene s;
+        s.runner->maxWeightDiff = limit;
+        BarManager::Instance()->AddWeight(4, Colors::Yellow);
+        s.runner->SetModeRope();
+        EXPECT_EQ(s.runner->CurrentRopeAttractForce(), 0.0f) << limit;
+        s.Frames(3);
+        EXPECT_TRUE(std::isfinite(s.runner->CurrentRotation())) << limit;
+    }
 }
 
 TEST(RunnerCharacter, DragStepsOnTheRopePushTheTiltAndAHeldStillFingerAddsUserForce) {

@@ -103,6 +103,24 @@ TEST(RunnerPlayerController, APressHeldFromBeforeTheFirstCallStartsWithoutAJump)
     EXPECT_EQ(s.runner->moves[0], engine::Vec3(10, 0, 0));
 }
 
+TEST(RunnerPlayerController, APressAfterCallsStoppedStartsWithoutAJumpEvenIfItsFirstFrameWasMissed) {
+    ControllerScene s(true);
+    s.Frame(engine::ContactAction::Down, {100, 200});
+    s.Frame(engine::ContactAction::Move, {110, 200});
+    ASSERT_EQ(s.runner->moves.size(), 1u);
+    // The playing state is left with the finger down: no calls while it lifts and presses again.
+    s.input->PushContact(engine::ContactAction::Up, engine::ContactSource::Mouse());
+    s.world.RunFrame(1 / 60.f);
+    s.input->PushContact(engine::ContactAction::Down, engine::ContactSource::Mouse(), engine::Vec2(400, 50));
+    s.world.RunFrame(1 / 60.f);
+    // The next run's first call sees a held press it never saw begin.
+    s.Frame(engine::ContactAction::Move, {400, 50});
+    EXPECT_EQ(s.runner->moves.size(), 1u) << "the first call after a gap only records where the press is";
+    s.Frame(engine::ContactAction::Move, {404, 50});
+    ASSERT_EQ(s.runner->moves.size(), 2u);
+    EXPECT_EQ(s.runner->moves[1], engine::Vec3(4, 0, 0));
+}
+
 TEST(RunnerPlayerController, ControlsNoCharacterWhenTheSceneCharacterIsNotARunner) {
     ControllerScene s(false);
     ASSERT_NE(s.controller->controlledCharacter.get(), nullptr);

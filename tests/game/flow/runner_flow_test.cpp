@@ -229,6 +229,48 @@ TEST(RunnerFlow, TwoGameOversBeforeTheDeathAnimationEndEnterTheLoseStateOnceAndL
     EXPECT_EQ(s.CurrentStateName(), "RunnerPlayingGameState");
 }
 
+// Sequences of no length end inside the call that starts them: the flow listens before that.
+TEST(RunnerFlow, SequencesOfNoLengthStillEndInTheirState) {
+    struct Case {
+        const char* what;
+        float winAnimationTime;
+        float timeToDie;
+        bool fall;
+        const char* state;
+    };
+    const Case cases[] = {
+        {"win sequence of 0 s", 0, 1, false, "RunnerWinGameState"},
+        {"death sequence of 0 s", 0.5f, 0, true, "RunnerLoseGameState"},
+        {"death sequence of -1 s", 0.5f, -1, true, "RunnerLoseGameState"},
+    };
+    for (const Case& c : cases) {
+        RunnerScene s;
+        s.runner->winAnimationTime = c.winAnimationTime;
+        s.runner->timeToDie = c.timeToDie;
+        Tap(s);
+        if (c.fall) FallOnRope(s);
+        s.RunUntil([&] { return s.CurrentStateName() == c.state; }, 600);
+        EXPECT_EQ(s.CurrentStateName(), c.state) << c.what;
+    }
+}
+
+// A win while tilted first straightens the runner; a rate that cannot do it straightens at once.
+TEST(RunnerFlow, AWinWhileTiltedEndsWhateverTheRotationRate) {
+    for (float rate : {100.0f, 0.0f, -5.0f}) {
+        RunnerScene s;
+        s.runner->nRotationPerSecond = rate;
+        Tap(s);
+        s.runner->SetModeRope();
+        s.Press(270, 480);
+        s.Frames(2);
+        ASSERT_NE(s.runner->CurrentRotation(), 0.0f);
+        s.flow->Win();
+        s.runner->SetWinAnimation(true);
+        s.RunUntil([&] { return s.CurrentStateName() == "RunnerWinGameState"; }, 300);
+        EXPECT_EQ(s.CurrentStateName(), "RunnerWinGameState") << "rate " << rate;
+    }
+}
+
 TEST(RunnerFlow, AFailedReloadIsReportedAndTheGameStillReturnsToStart) {
     RunnerScene s;
     Tap(s);

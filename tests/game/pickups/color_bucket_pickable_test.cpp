@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/text/text_mesh.h"
+
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -48,6 +50,18 @@ TEST(ColorBucketPickable, CreateGivesWeightOneTheColourAndThePaletteMaterial) {
     ASSERT_EQ(materials.size(), 2u);
     EXPECT_EQ(materials[1], GameConfigManager::GetMaterial(Colors::Purple));
     EXPECT_NE(materials[0], GameConfigManager::GetMaterial(Colors::Purple));
+    ASSERT_NE(pickup->symbolText.get(), nullptr);
+    EXPECT_EQ(pickup->symbolText->GetText(), ColorSymbol(Colors::Purple))
+        << "the colour's shape, as on the gates";
+}
+
+TEST(ColorSymbol, EachColourHasItsOwnShape) {
+    const std::vector<std::string> symbols = {ColorSymbol(Colors::Yellow), ColorSymbol(Colors::Blue),
+                                              ColorSymbol(Colors::Purple), ColorSymbol(Colors::Red)};
+    for (size_t i = 0; i < symbols.size(); ++i)
+        for (size_t j = i + 1; j < symbols.size(); ++j)
+            EXPECT_NE(symbols[i], symbols[j]) << i << " and " << j;
+    EXPECT_EQ(ColorSymbol(Colors::Yellow), "\u2605") << "the yellow gate's star";
 }
 
 TEST(ColorBucketPickable, CreateWithoutATemplateReportsAndGivesNothing) {

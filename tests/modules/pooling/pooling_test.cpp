@@ -218,6 +218,18 @@ TEST_F(PoolingTest, ACopyDestroyedWhileWaitingIsSkipped) {
     EXPECT_FALSE(b->IsReleased());
 }
 
+TEST_F(PoolingTest, ACopyOutlivingItsPoolManagerIsDestroyedWhenReturned) {
+    Poolable* copy = poolMgr->Instantiate(crate);
+    copy->transform().SetParent(nullptr, true);  // handed to something outside the pool
+    world.Destroy(&poolMgr->gameObject());
+    Frames(1);
+    EXPECT_FALSE(copy->HasSourcePool());
+    engine::Ref<engine::GameObject> handle(&copy->gameObject());
+    copy->Release(true);
+    Frames(1);
+    EXPECT_FALSE(handle);
+}
+
 TEST(PoolableSpawnerTest, WithoutAPoolManagerItReportsAndSpawnsNothing) {
     modules_testing::SceneFixture scene;
     scene.StartGameflow();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
 #include "framework/debug/debug.h"
@@ -45,6 +48,20 @@ TEST_F(ResetTest, ResetablesRegisterOnCreationAndLeaveWhenDestroyed) {
     world.Destroy(go);
     Frames(1);
     EXPECT_TRUE(manager->RegisteredElements().empty());
+}
+
+TEST_F(ResetTest, ResetAllGoesInRegistrationOrder) {
+    std::vector<std::string> order;
+    std::vector<Resetable*> elements;
+    for (const char* name : {"first", "second", "third", "fourth", "fifth"}) {
+        auto* r = world.CreateObject(name)->AddComponent<Resetable>();
+        r->onReset.Add([&order, name](Resetable&) { order.push_back(name); });
+        elements.push_back(r);
+    }
+    manager->UnregisterElement(elements[1]);
+    manager->RegisterElement(elements[1]);  // registered again: now the last
+    manager->ResetAll();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "third", "fourth", "fifth", "second"}));
 }
 
 TEST_F(ResetTest, ResetAllResetsEveryElementEachTime) {

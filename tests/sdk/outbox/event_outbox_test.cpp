@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -190,6 +191,52 @@ TEST(EventOutboxTest, InvalidUtf8InAParameterIsStoredReplaced) {
     auto read = sdk::ReadOutboxFile(file);
     ASSERT_EQ(read.events.size(), 1u);
     EXPECT_NE(Slurp(file).find("a\xEF\xBF\xBD"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Mutated outboxes: whatever the bytes, reading never throws, keeps only whole lines, and what it
+// keeps writes back as lines that read the same.
+TEST(ParseOutboxTest, MutatedBytesNeverBreakTheReader) {
+    std::string base;
+    for (int i = 0; i < 6; ++i)
+        base += sdk::OutboxEvent{"t-" + std::to_string(i), "svc", "e", {{"k", i}, {"s", "text"}}, 100 + i}
+                    .ToJson()
+                    .dump() +
+                "\n";
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = base;
+        int edits = 1 + static_cast<int>(random() % 6);
+        for (int e = 0; e < edits && !bytes.empty(); ++e) {
+            size_t at = random() % bytes.size();
+            switch (random() % 4) {
+                case 0:
+                    bytes[at] = static_cast<char>(random() % 256);
+                    break;
+                case 1:
+                    bytes.erase(at, 1 + random() % 20);
+                    break;
+                case 2:
+                    bytes.insert(at, 1, static_cast<char>(random() % 256));
+                    break;
+                case 3:
+                    bytes.resize(at);
+                    break;
+            }
+        }
+        sdk::OutboxReadResult read;
+        ASSERT_NO_THROW(read = sdk::ParseOutbox(bytes)) << round;
+        EXPECT_LE(read.wholeBytes, bytes.size());
+        size_t newlines = static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        EXPECT_LE(read.events.size(), newlines);
+        std::string again;
+        for (const auto& e : read.events)
+            again += e.ToJson().dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n";
+        EXPECT_EQ(sdk::ParseOutbox(again).events.size(), read.events.size()) << round;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "engine/prefs/durable_storage.h"
+
+namespace engine {
+
+void PersistSavedData() {}
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+// The content tools around the shipped game: the autoplay bot and its recording and replay, the
+// level rules of `validate`, and the remembered progress.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const std::string kGameScene = BR_SOURCE_DIR "/assets/scenes/game.scene.json";
+const fs::path kShippedLevels = fs::path(BR_SOURCE_DIR) / "assets/levels";
+
+fs::path Folder(const std::string& name) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    fs::path dir = fs::path(::testing::TempDir()) / ("br_tools-" + std::to_string(::getpid())) /
+                   (std::string(test->test_suite_name()) + "." + test->name()) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome Run(const fs::path& dir, const std::string& arguments) {
+    const std::string command = "'" BR_EXECUTABLE "' " + arguments + " >'" + (dir / "out.txt").string() +
+                                "' 2>'" + (dir / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
+}
+
+std::string Q(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+int CountLines(const std::string& text, const std::string& needle) {
+    int n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// --- Record and replay --------------------------------------------------------------------
+
+TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
+    fs::path dir = Folder("headless");
+    Outcome played = Run(dir, "--headless --scene '" + kGameScene + "' --autoplay --record " +
+                                  Q(dir / "session.json") + " --trace " + Q(dir / "played.jsonl"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    Outcome replayed = Run(dir, "--headless --scene '" + kGameScene + "' --input " + Q(dir / "session.json") +
+                                    " --trace " + Q(dir / "replayed.jsonl"));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    const std::string a = Slurp(dir / "played.jsonl"), b = Slurp(dir / "replayed.jsonl");
+    EXPECT_NE(a.find("RunnerWinGameState"), std::string::npos) << "the bot won the first level";
+    EXPECT_EQ(a, b);
+}
+
+// The window runs the game at the fixed step of a headless run, so what a window session wrote can
+// be played again headless, frame for frame.
+TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
+    fs::path dir = Folder("window");
+    const std::string common = " --scene '" + kGameScene + "' --screen 540x960 --data-dir " + Q(dir / "data");
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string command = "exec '" BR_EXECUTABLE "'" + common + " --autoplay --record " +
+                                    Q(dir / "session.json") + " --trace " + Q(dir / "window.jsonl") + " >" +
+                                    Q(dir / "out.txt") + " 2>" + Q(dir / "err.txt");
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Until the bot has won the first level (about 40 s of game time), or two minutes at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline &&
+           Slurp(dir / "window.jsonl").find("RunnerWinGameState") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
+    ASSERT_NE(Slurp(dir / "window.jsonl").find("RunnerWinGameState"), std::string::npos)
+        << "the window session reached the win panel";
+
+    Outcome replayed = Run(dir, "--headless" + common + " --input " + Q(dir / "session.json") + " --trace " +
+                                    Q(dir / "replayed.jsonl"));
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(Slurp(dir / "window.jsonl"), Slurp(dir / "replayed.jsonl"));
+}
+
+// --- validate knows the level rules -------------------------------------------------------
+
+struct BrokenLevel {
+    const char* name;
+    const char* file;     // the level template to break
+    const char* replace;  // text in it ...
+    const char* with;     // ... replaced by this
+    const char* expected;
+};
+
+const BrokenLevel kBrokenLevels[] = {
+    {"index_out_of_place", "level_2.template.json", "\"levelIndex\": 1", "\"levelIndex\": 7",
+     "levelIndex is 7, its place in the list is 1"},
+    {"no_progression", "level_2.template.json", "\"type\": \"LevelProgression\"", "\"type\": \"Resetable\"",
+     "has no LevelProgression"},
+    {"no_ranking", "level_2.template.json", "\"type\": \"LevelRanking\"", "\"type\": \"Resetable\"",
+     "has no LevelRanking"},
+    {"ranking_descending", "level_2.template.json", "\"rankingValues\": [", "\"rankingValues\": [100000, ",
+     "rankingValues must be in ascending order"},
+    {"no_track", "level_2.template.json", "\"trackSplines\": [", "\"trackSplines\": [], \"unused\": [",
+     "trackSplines"},
+    {"missing_template", "level_2.template.json", "templates/pickup.template.json",
+     "templates/no_such_pickup.template.json", "no_such_pickup.template.json"},
+};
+
+class ValidateLevels : public ::testing::TestWithParam<BrokenLevel> {};
+
+TEST_P(ValidateLevels, ReportsTheBrokenRuleOfALevelOfTheGameScene) {
+    const BrokenLevel& c = GetParam();
+    fs::path dir = Folder(c.name);
+    // The shipped levels, directly in the folder given with --levels, one of them broken.
+    for (const auto& entry : fs::directory_iterator(kShippedLevels))
+        fs::copy(entry.path(), dir / entry.path().filename());
+    std::string text = Slurp(dir / c.file);
+    const size_t at = text.find(c.replace);
+    ASSERT_NE(at, std::string::npos) << "the shipped " << c.file << " holds " << c.replace;
+    text.replace(at, std::string(c.replace).size(), c.with);
+    std::ofstream(dir / c.file) << text;
+
+    // Options may come after the command word as well as before it.
+    for (const std::string& args : {"validate --levels " + Q(dir) + " '" + kGameScene + "'",
+                                    "--levels " + Q(dir) + " validate '" + kGameScene + "'"}) {
+        Outcome run = Run(dir, args);
+        EXPECT_EQ(run.exitCode, 1) << args << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << args << "\n" << run.out << run.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ValidateLevels, ::testing::ValuesIn(kBrokenLevels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ValidateLevels, TheShippedGameSceneAndItsLevelsHaveNoProblem) {
+    fs::path dir = Folder("shipped");
+    Outcome run = Run(dir, "validate '" + kGameScene + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("no problems"), std::string::npos) << run.out;
+}
+
+TEST(ValidateLevels, ABlockOutsideAWallAndAnAnimationWithoutItsTargetAreReported) {
+    fs::path dir = Folder("loose");
+    std::ofstream(dir / "loose.scene.json") << R"({"objects": [
+        {"name": "LooseBlock", "components": [{"type": "ShapeBlocObstacle"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Mover", "components": [{"type": "RectTransform"}, {"type": "UI_MoveFromTo"}]}]}]})";
+    Outcome run = Run(dir, "validate " + Q(dir / "loose.scene.json"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.out.find("LooseBlock (ShapeBlocObstacle): a block must be inside a ShapeObstacle"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("rectFrom must be set"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("rectTo must be set"), std::string::npos) << run.out;
+}
+
+// --- Remembered progress ------------------------------------------------------------------
+
+std::vector<int> LevelsLoaded(const fs::path& trace) {
+    std::vector<int> levels;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        json l = json::parse(line);
+        if (l.at("event") == "level_loaded") levels.push_back(l.at("index"));
+    }
+    return levels;
+}
+
+TEST(RememberedProgress, AWonLevelIsWhereTheNextStartGoesOnAndItsBestScoreIsKept) {
+    fs::path dir = Folder("progress");
+    const std::string game = "--headless --scene '" + kGameScene + "' --data-dir " + Q(dir / "data");
+    Outcome first = Run(dir, game + " --autoplay --trace " + Q(dir / "first.jsonl"));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(LevelsLoaded(dir / "first.jsonl"), std::vector<int>{0});
+    json prefs = json::parse(Slurp(dir / "data/preferences.json"));
+    EXPECT_EQ(prefs.value("progress.levelReached", -1.0), 1.0) << prefs.dump();
+    EXPECT_GT(prefs.value("progress.level0.best", 0.0), 0.0) << prefs.dump();
+    EXPECT_GE(prefs.value("progress.level0.stars", 0.0), 1.0) << prefs.dump();
+
+    Outcome second = Run(dir, game + " --frames 30 --trace " + Q(dir / "second.jsonl"));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(LevelsLoaded(dir / "second.jsonl"), std::vector<int>{1})
+        << "the restart goes on at the second level";
+
+    // Without --data-dir a headless run keeps nothing: the first level again.
+    Outcome elsewhere =
+        Run(dir, "--headless --scene '" + kGameScene + "' --frames 30 --trace " + Q(dir / "third.jsonl"));
+    ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+    EXPECT_EQ(LevelsLoaded(dir / "third.jsonl"), std::vector<int>{0});
+}
+
+struct BadProgress {
+    const char* name;
+    const char* file;  // preferences.json as found at the start
+    const char* said;  // what standard error says once
+};
+
+const BadProgress kBadProgress[] = {
+    {"corrupt_file", "{\"progress.levelReached\": 2,,", "preferences"},
+    {"level_past_the_list", "{\"progress.levelReached\": 99}", "stored progress is not valid"},
+    {"level_not_a_number", "{\"progress.levelReached\": \"two\"}", "stored progress is not valid"},
+};
+
+class RememberedProgressBad : public ::testing::TestWithParam<BadProgress> {};
+
+TEST_P(RememberedProgressBad, StartsAtTheFirstLevelAndSaysSoOnce) {
+    const BadProgress& c = GetParam();
+    fs::path dir = Folder(c.name);
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/preferences.json") << c.file;
+    Outcome run = Run(dir, "--headless --scene '" + kGameScene + "' --frames 30 --data-dir " +
+                               Q(dir / "data") + " --trace " + Q(dir / "t.jsonl"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(LevelsLoaded(dir / "t.jsonl"), std::vector<int>{0});
+    EXPECT_EQ(CountLines(run.err, c.said), 1) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RememberedProgressBad, ::testing::ValuesIn(kBadProgress),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
