@@ -45,7 +45,7 @@ struct Outcome {
     std::string err;
 };
 
-Outcome Run(const fs::path& dir, const std::string& arguments) {
+Outcome RunGame(const fs::path& dir, const std::string& arguments) {
     const std::string command = "'" BR_EXECUTABLE "' " + arguments + " >'" + (dir / "out.txt").string() +
                                 "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
@@ -66,10 +66,10 @@ int CountLines(const std::string& text, const std::string& needle) {
 
 TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
     fs::path dir = Folder("headless");
-    Outcome played = Run(dir, "--headless --scene '" + kGameScene + "' --autoplay --record " +
+    Outcome played = RunGame(dir, "--headless --scene '" + kGameScene + "' --autoplay --record " +
                                   Q(dir / "session.json") + " --trace " + Q(dir / "played.jsonl"));
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    Outcome replayed = Run(dir, "--headless --scene '" + kGameScene + "' --input " + Q(dir / "session.json") +
+    Outcome replayed = RunGame(dir, "--headless --scene '" + kGameScene + "' --input " + Q(dir / "session.json") +
                                     " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     const std::string a = Slurp(dir / "played.jsonl"), b = Slurp(dir / "replayed.jsonl");
@@ -104,7 +104,7 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     ASSERT_NE(Slurp(dir / "window.jsonl").find("RunnerWinGameState"), std::string::npos)
         << "the window session reached the win panel";
 
-    Outcome replayed = Run(dir, "--headless" + common + " --input " + Q(dir / "session.json") + " --trace " +
+    Outcome replayed = RunGame(dir, "--headless" + common + " --input " + Q(dir / "session.json") + " --trace " +
                                     Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(Slurp(dir / "window.jsonl"), Slurp(dir / "replayed.jsonl"));
@@ -152,7 +152,7 @@ TEST_P(ValidateLevels, ReportsTheBrokenRuleOfALevelOfTheGameScene) {
     // Options may come after the command word as well as before it.
     for (const std::string& args : {"validate --levels " + Q(dir) + " '" + kGameScene + "'",
                                     "--levels " + Q(dir) + " validate '" + kGameScene + "'"}) {
-        Outcome run = Run(dir, args);
+        Outcome run = RunGame(dir, args);
         EXPECT_EQ(run.exitCode, 1) << args << "\n" << run.out << run.err;
         EXPECT_NE(run.out.find(c.expected), std::string::npos) << args << "\n" << run.out << run.err;
     }
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ValidateLevels, ::testing::ValuesIn(kBrokenLevel
 
 TEST(ValidateLevels, TheShippedGameSceneAndItsLevelsHaveNoProblem) {
     fs::path dir = Folder("shipped");
-    Outcome run = Run(dir, "validate '" + kGameScene + "'");
+    Outcome run = RunGame(dir, "validate '" + kGameScene + "'");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("no problems"), std::string::npos) << run.out;
 }
@@ -174,7 +174,7 @@ TEST(ValidateLevels, ABlockOutsideAWallAndAnAnimationWithoutItsTargetAreReported
         {"name": "LooseBlock", "components": [{"type": "ShapeBlocObstacle"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
           {"name": "Mover", "components": [{"type": "RectTransform"}, {"type": "UI_MoveFromTo"}]}]}]})";
-    Outcome run = Run(dir, "validate " + Q(dir / "loose.scene.json"));
+    Outcome run = RunGame(dir, "validate " + Q(dir / "loose.scene.json"));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.out.find("LooseBlock (ShapeBlocObstacle): a block must be inside a ShapeObstacle"),
               std::string::npos)
@@ -198,7 +198,7 @@ std::vector<int> LevelsLoaded(const fs::path& trace) {
 TEST(RememberedProgress, AWonLevelIsWhereTheNextStartGoesOnAndItsBestScoreIsKept) {
     fs::path dir = Folder("progress");
     const std::string game = "--headless --scene '" + kGameScene + "' --data-dir " + Q(dir / "data");
-    Outcome first = Run(dir, game + " --autoplay --trace " + Q(dir / "first.jsonl"));
+    Outcome first = RunGame(dir, game + " --autoplay --trace " + Q(dir / "first.jsonl"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(LevelsLoaded(dir / "first.jsonl"), std::vector<int>{0});
     json prefs = json::parse(Slurp(dir / "data/preferences.json"));
@@ -206,14 +206,14 @@ TEST(RememberedProgress, AWonLevelIsWhereTheNextStartGoesOnAndItsBestScoreIsKept
     EXPECT_GT(prefs.value("progress.level0.best", 0.0), 0.0) << prefs.dump();
     EXPECT_GE(prefs.value("progress.level0.stars", 0.0), 1.0) << prefs.dump();
 
-    Outcome second = Run(dir, game + " --frames 30 --trace " + Q(dir / "second.jsonl"));
+    Outcome second = RunGame(dir, game + " --frames 30 --trace " + Q(dir / "second.jsonl"));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(LevelsLoaded(dir / "second.jsonl"), std::vector<int>{1})
         << "the restart goes on at the second level";
 
     // Without --data-dir a headless run keeps nothing: the first level again.
     Outcome elsewhere =
-        Run(dir, "--headless --scene '" + kGameScene + "' --frames 30 --trace " + Q(dir / "third.jsonl"));
+        RunGame(dir, "--headless --scene '" + kGameScene + "' --frames 30 --trace " + Q(dir / "third.jsonl"));
     ASSERT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
     EXPECT_EQ(LevelsLoaded(dir / "third.jsonl"), std::vector<int>{0});
 }
@@ -237,7 +237,7 @@ TEST_P(RememberedProgressBad, StartsAtTheFirstLevelAndSaysSoOnce) {
     fs::path dir = Folder(c.name);
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/preferences.json") << c.file;
-    Outcome run = Run(dir, "--headless --scene '" + kGameScene + "' --frames 30 --data-dir " +
+    Outcome run = RunGame(dir, "--headless --scene '" + kGameScene + "' --frames 30 --data-dir " +
                                Q(dir / "data") + " --trace " + Q(dir / "t.jsonl"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(LevelsLoaded(dir / "t.jsonl"), std::vector<int>{0});
