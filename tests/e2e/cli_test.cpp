@@ -164,8 +164,16 @@ TEST(Cli, TheShippedScenesValidate) {
     const std::string scenes = std::string(BR_SOURCE_DIR) + "/assets/scenes/";
     Outcome run = RunProgram({"validate", scenes + "boot.scene.json", scenes + "game.scene.json"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-    // The two scenes, and every template they use, once each.
-    EXPECT_NE(run.out.find("file(s) checked, no problems"), std::string::npos) << run.out;
+    // Both scenes and every template they use are checked.
+    EXPECT_NE(run.out.find(" file(s) checked, no problems"), std::string::npos) << run.out;
+}
+
+TEST(Cli, VerifyLevelsFindsEveryShippedLevelWinnableByTheBotAndLosableFromTheSecondOn) {
+    Outcome run = RunProgram({"verify-levels"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(" level(s), 0 problem(s)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n10 "), std::string::npos) << "at least ten levels:\n" << run.out;
+    EXPECT_EQ(run.out.find("<-"), std::string::npos) << run.out;
 }
 
 TEST(Cli, AScriptCanTouchWithSeveralFingers) {
