@@ -67,10 +67,10 @@ int CountLines(const std::string& text, const std::string& needle) {
 TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
     fs::path dir = Folder("headless");
     Outcome played = RunGame(dir, "--headless --scene '" + kGameScene + "' --autoplay --record " +
-                                  Q(dir / "session.json") + " --trace " + Q(dir / "played.jsonl"));
+                                      Q(dir / "session.json") + " --trace " + Q(dir / "played.jsonl"));
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    Outcome replayed = RunGame(dir, "--headless --scene '" + kGameScene + "' --input " + Q(dir / "session.json") +
-                                    " --trace " + Q(dir / "replayed.jsonl"));
+    Outcome replayed = RunGame(dir, "--headless --scene '" + kGameScene + "' --input " +
+                                        Q(dir / "session.json") + " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     const std::string a = Slurp(dir / "played.jsonl"), b = Slurp(dir / "replayed.jsonl");
     EXPECT_NE(a.find("RunnerWinGameState"), std::string::npos) << "the bot won the first level";
@@ -82,13 +82,14 @@ TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
 TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
     fs::path dir = Folder("window");
-    const std::string common = " --scene '" + kGameScene + "' --screen 540x960 --data-dir " + Q(dir / "data");
+    const std::string common = " --scene '" + kGameScene + "' --screen 540x960";
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::string command = "exec '" BR_EXECUTABLE "'" + common + " --autoplay --record " +
-                                    Q(dir / "session.json") + " --trace " + Q(dir / "window.jsonl") + " >" +
-                                    Q(dir / "out.txt") + " 2>" + Q(dir / "err.txt");
+        const std::string command = "exec '" BR_EXECUTABLE "'" + common + " --data-dir " + Q(dir / "data") +
+                                    " --autoplay --record " + Q(dir / "session.json") + " --trace " +
+                                    Q(dir / "window.jsonl") + " >" + Q(dir / "out.txt") + " 2>" +
+                                    Q(dir / "err.txt");
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -104,8 +105,9 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     ASSERT_NE(Slurp(dir / "window.jsonl").find("RunnerWinGameState"), std::string::npos)
         << "the window session reached the win panel";
 
-    Outcome replayed = RunGame(dir, "--headless" + common + " --input " + Q(dir / "session.json") + " --trace " +
-                                    Q(dir / "replayed.jsonl"));
+    Outcome replayed =
+        RunGame(dir, "--headless" + common + " --data-dir " + Q(dir / "replay-data") + " --input " +
+                         Q(dir / "session.json") + " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(Slurp(dir / "window.jsonl"), Slurp(dir / "replayed.jsonl"));
 }
@@ -225,7 +227,7 @@ struct BadProgress {
 };
 
 const BadProgress kBadProgress[] = {
-    {"corrupt_file", "{\"progress.levelReached\": 2,,", "preferences"},
+    {"corrupt_file", "{\"progress.levelReached\": 2,,", "was not loaded because it is not valid JSON"},
     {"level_past_the_list", "{\"progress.levelReached\": 99}", "stored progress is not valid"},
     {"level_not_a_number", "{\"progress.levelReached\": \"two\"}", "stored progress is not valid"},
 };
@@ -238,7 +240,7 @@ TEST_P(RememberedProgressBad, StartsAtTheFirstLevelAndSaysSoOnce) {
     fs::create_directories(dir / "data");
     std::ofstream(dir / "data/preferences.json") << c.file;
     Outcome run = RunGame(dir, "--headless --scene '" + kGameScene + "' --frames 30 --data-dir " +
-                               Q(dir / "data") + " --trace " + Q(dir / "t.jsonl"));
+                                   Q(dir / "data") + " --trace " + Q(dir / "t.jsonl"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(LevelsLoaded(dir / "t.jsonl"), std::vector<int>{0});
     EXPECT_EQ(CountLines(run.err, c.said), 1) << run.err;

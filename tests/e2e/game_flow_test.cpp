@@ -80,7 +80,7 @@ TEST(GameFlow, PressWithoutSteeringWinsTheFirstLevel) {
     EXPECT_FALSE(FirstFrame(run, "fall"));
 }
 
-TEST(GameFlow, NextLevelGoesThroughTheThreeLevelsAndBackToTheFirst) {
+TEST(GameFlow, NextLevelGoesThroughTheLevelsInOrder) {
     json events = Press(30, kScreenMiddleX, kScreenMiddleY);
     int from = 0;
     for (int level = 0; level < 3; ++level) {
@@ -95,7 +95,7 @@ TEST(GameFlow, NextLevelGoesThroughTheThreeLevelsAndBackToTheFirst) {
     ASSERT_EQ(run.exitCode, 0);
     std::vector<int> levels = LevelsLoaded(run);
     ASSERT_GE(levels.size(), 4u);
-    EXPECT_EQ(std::vector<int>(levels.begin(), levels.begin() + 4), (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(std::vector<int>(levels.begin(), levels.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
     std::vector<std::string> wins;
     for (const std::string& s : StatesEntered(run))
         if (s == "RunnerWinGameState") wins.push_back(s);

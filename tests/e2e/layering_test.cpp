@@ -62,12 +62,14 @@ TEST(Layering, TheCheckSeesAWrongInclude) {
     fs::create_directories(root / "framework" / "core");
     fs::create_directories(root / "modules" / "level");
     std::ofstream(root / "framework" / "core" / "fine.h") << "#include \"engine/core/world.h\"\n";
-    std::ofstream(root / "framework" / "core" / "up.cpp") << "#include <vector>\n  #include \"game/bar/bar.h\"\n";
+    std::ofstream(root / "framework" / "core" / "up.cpp")
+        << "#include <vector>\n  #include \"game/bar/bar.h\"\n";
     std::ofstream(root / "modules" / "level" / "side.h") << "#include \"services/privacy/consent.h\"\n";
     auto wrong = WrongIncludes(root);
     std::sort(wrong.begin(), wrong.end());
-    EXPECT_EQ(wrong, (std::vector<std::string>{"framework/core/up.cpp:2 includes game/bar/bar.h",
-                                               "modules/level/side.h:1 includes services/privacy/consent.h"}));
+    EXPECT_EQ(wrong,
+              (std::vector<std::string>{"framework/core/up.cpp:2 includes game/bar/bar.h",
+                                        "modules/level/side.h:1 includes services/privacy/consent.h"}));
     fs::remove_all(root);
 }
 

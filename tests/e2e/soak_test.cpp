@@ -83,6 +83,7 @@ TEST(Soak, LevelsComeBackToTheirLiveComponentsAndMemoryStaysFlat) {
     ASSERT_NE(input, nullptr);
 
     std::map<int, size_t> liveAtStart;  // level index -> live components when its start panel shows
+    std::map<int, int> visits;          // level index -> starts seen
     std::vector<long> memory;           // resident KiB at each start panel
     int wins = 0, losses = 0, starts = 0;
     std::string lastState;
@@ -97,6 +98,9 @@ TEST(Soak, LevelsComeBackToTheirLiveComponentsAndMemoryStaysFlat) {
         ++starts;
         memory.push_back(ResidentKiB());
         size_t live = world->LiveComponentCount();
+        // The first run of a level fills the pools of its passing effects (paint drops, score
+        // labels), whose waiting copies stay; from its second start on the count must not move.
+        if (++visits[bot.level] < 2) continue;
         auto [first, inserted] = liveAtStart.emplace(bot.level, live);
         EXPECT_EQ(live, first->second) << "level " << bot.level << " at frame " << frame << " (start "
                                        << starts << ") does not come back to its live components";

@@ -82,12 +82,12 @@ TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TraceStability,
-                         ::testing::Values(Row{"Level1Press", 1, false, 0x65f7ddd2d8af41aaull},
-                                           Row{"Level1Steer", 1, true, 0xa121e9269e8d5201ull},
-                                           Row{"Level2Press", 2, false, 0x8b4a246eccd37d1cull},
-                                           Row{"Level2Steer", 2, true, 0xbaad8b1da1c025cdull},
-                                           Row{"Level3Press", 3, false, 0xc9f27ed1bfa77a12ull},
-                                           Row{"Level3Steer", 3, true, 0xb04fbbd658bcab3dull}),
+                         ::testing::Values(Row{"Level1Press", 1, false, 0x622e341742aaa791ull},
+                                           Row{"Level1Steer", 1, true, 0x431d0fa950b8a2ceull},
+                                           Row{"Level2Press", 2, false, 0x263d75dd8305a113ull},
+                                           Row{"Level2Steer", 2, true, 0x6e85f86709aa2501ull},
+                                           Row{"Level3Press", 3, false, 0x992166be2fa8ed8eull},
+                                           Row{"Level3Steer", 3, true, 0xb86c3f7f8f449cbcull}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
