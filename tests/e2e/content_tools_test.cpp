@@ -93,8 +93,13 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Until the bot has won the first level (about 40 s of game time), or two minutes at most.
+    // Until the bot has won the first level (about 40 s of game time at the window's fixed step), or
+    // a few minutes at most (frames take longer in a sanitizer build).
+#ifdef __SANITIZE_ADDRESS__
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+#else
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+#endif
     while (std::chrono::steady_clock::now() < deadline &&
            Slurp(dir / "window.jsonl").find("RunnerWinGameState") == std::string::npos)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
