@@ -86,7 +86,8 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::string command = "exec '" BR_EXECUTABLE "'" + common + " --data-dir " + Q(dir / "data") +
+        // The GL driver's own allocations outlive the window; in a sanitizer build they are not ours to check.
+        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE "'" + common + " --data-dir " + Q(dir / "data") +
                                     " --autoplay --record " + Q(dir / "session.json") + " --trace " +
                                     Q(dir / "window.jsonl") + " >" + Q(dir / "out.txt") + " 2>" +
                                     Q(dir / "err.txt");
