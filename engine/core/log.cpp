@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/core/severity_label.h"
 
 #include <cstdio>
 #include <string>
@@ -10,17 +11,6 @@ Sink& CurrentSink() {
     static Sink sink;
     return sink;
 }
-const char* Label(Severity s) {
-    switch (s) {
-        case Severity::Info:
-            return "info";
-        case Severity::Warning:
-            return "warning";
-        case Severity::Error:
-            return "error";
-    }
-    return "info";
-}
 }  // namespace
 
 void Write(Severity severity, std::string_view message) {
@@ -28,7 +18,8 @@ void Write(Severity severity, std::string_view message) {
         sink(severity, message);
         return;
     }
-    std::fprintf(stderr, "%s: %.*s\n", Label(severity), static_cast<int>(message.size()), message.data());
+    std::fprintf(stderr, "%s: %.*s\n", SeverityLabel(severity), static_cast<int>(message.size()),
+                 message.data());
 }
 
 void Info(std::string_view message) {
@@ -45,6 +36,18 @@ Sink SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
     return previous;
+}
+
+const char* SeverityLabel(Severity s) {
+    switch (s) {
+        case Severity::Info:
+            return "info";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Error:
+            return "error";
+    }
+    return "info";
 }
 
 }  // namespace engine::log

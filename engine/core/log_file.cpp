@@ -1,25 +1,13 @@
 #include "engine/core/log_file.h"
 
+#include "engine/core/severity_label.h"
+
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
 namespace engine::log {
-
-namespace {
-const char* Label(Severity s) {
-    switch (s) {
-        case Severity::Info:
-            return "info";
-        case Severity::Warning:
-            return "warning";
-        case Severity::Error:
-            return "error";
-    }
-    return "info";
-}
-}  // namespace
 
 std::optional<Severity> ParseSeverity(std::string_view name) {
     std::string lower;
@@ -56,12 +44,12 @@ void FileLog::Write(Severity severity, std::string_view message) {
         localtime_r(&seconds, &local);
         char stamp[32];
         std::strftime(stamp, sizeof(stamp), "%Y-%m-%d %H:%M:%S", &local);
-        std::fprintf(file_, "%s.%03d %s: %.*s\n", stamp, static_cast<int>(millis), Label(severity), length,
-                     message.data());
+        std::fprintf(file_, "%s.%03d %s: %.*s\n", stamp, static_cast<int>(millis), SeverityLabel(severity),
+                     length, message.data());
         std::fflush(file_);  // a crash must not take the last lines with it
     }
     if (severity >= terminalFrom_)
-        std::fprintf(stderr, "%s: %.*s\n", Label(severity), length, message.data());
+        std::fprintf(stderr, "%s: %.*s\n", SeverityLabel(severity), length, message.data());
 }
 
 }  // namespace engine::log
