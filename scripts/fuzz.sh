@@ -9,7 +9,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(loader_fuzz scene_fuzz level_fuzz asset_fuzz input_fuzz prefs_fuzz)
-jobs=${BR_JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 dir="$root/build-fuzz"
 
 if ! command -v clang++ >/dev/null 2>&1; then

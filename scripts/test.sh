@@ -9,7 +9,7 @@
 #   BR_JOBS=N           parallel compile and test jobs (default: the number of cores)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${BR_JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 export BR_JOBS=$jobs
 "$root/scripts/install-deps.sh"
 

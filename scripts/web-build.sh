@@ -4,7 +4,7 @@
 # Expects what scripts/install-web-deps.sh installs. BR_WEB_JOBS sets the parallel jobs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=${BR_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${BR_WEB_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 export BR_WEB_JOBS=$jobs
 build=${BR_WEB_BUILD:-$root/build-web}
 

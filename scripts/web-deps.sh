@@ -12,7 +12,7 @@ set -euo pipefail
 recipe=1
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/balance-runner
 prefix=${BR_WEB_PREFIX:-$cache/web-deps-$recipe}
-jobs=${BR_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+jobs=${BR_WEB_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 stamp=$prefix/.complete
 
 if [ -f "$stamp" ]; then

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/balance-runner
-export BR_WEB_JOBS=${BR_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export BR_WEB_JOBS=${BR_WEB_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 started=$(date +%s)
 
 skip() {

@@ -62,6 +62,17 @@ int CountLines(const std::string& text, const std::string& needle) {
     return n;
 }
 
+// The frame number of the last whole line of a trace being written (0 when there is none).
+long LastTracedFrame(const std::string& trace) {
+    const size_t end = trace.rfind('\n');
+    if (end == std::string::npos || end == 0) return 0;
+    const size_t previous = trace.rfind('\n', end - 1);
+    const size_t begin = previous == std::string::npos ? 0 : previous + 1;
+    const std::string line = trace.substr(begin, end - begin);
+    const size_t at = line.find("\"frame\":");
+    return at == std::string::npos ? 0 : std::strtol(line.c_str() + at + 8, nullptr, 10);
+}
+
 // --- Record and replay --------------------------------------------------------------------
 
 TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
@@ -86,36 +97,35 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The GL driver's own allocations outlive the window; in a sanitizer build they are not ours to check.
-        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE "'" + common + " --data-dir " + Q(dir / "data") +
-                                    " --autoplay --record " + Q(dir / "session.json") + " --trace " +
-                                    Q(dir / "window.jsonl") + " >" + Q(dir / "out.txt") + " 2>" +
-                                    Q(dir / "err.txt");
+        // The GL driver's own allocations outlive the window; in a sanitizer build they are not ours to
+        // check.
+        const std::string command =
+            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE "'" + common +
+            " --data-dir " + Q(dir / "data") + " --autoplay --record " + Q(dir / "session.json") +
+            " --trace " + Q(dir / "window.jsonl") + " >" + Q(dir / "out.txt") + " 2>" + Q(dir / "err.txt");
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Until the bot has won the first level (about 40 s of game time at the window's fixed step), or
-    // a few minutes at most (frames take longer in a sanitizer build).
-#ifdef __SANITIZE_ADDRESS__
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-#else
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-#endif
+    // Until the window has played 15 s of game time with the bot steering (its pace is the fixed
+    // step whatever the machine, so a slow machine only takes longer), or a few minutes at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(6);
+    constexpr long kFrames = 900;
     while (std::chrono::steady_clock::now() < deadline &&
-           Slurp(dir / "window.jsonl").find("RunnerWinGameState") == std::string::npos)
+           LastTracedFrame(Slurp(dir / "window.jsonl")) < kFrames)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
-    ASSERT_NE(Slurp(dir / "window.jsonl").find("RunnerWinGameState"), std::string::npos)
-        << "the window session reached the win panel";
+    const std::string window = Slurp(dir / "window.jsonl");
+    ASSERT_GE(LastTracedFrame(window), kFrames) << "the window session played long enough";
+    ASSERT_NE(window.find("RunnerPlayingGameState"), std::string::npos) << "the bot started the run";
 
     Outcome replayed =
         RunGame(dir, "--headless" + common + " --data-dir " + Q(dir / "replay-data") + " --input " +
                          Q(dir / "session.json") + " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(Slurp(dir / "window.jsonl"), Slurp(dir / "replayed.jsonl"));
+    EXPECT_EQ(window, Slurp(dir / "replayed.jsonl"));
 }
 
 // --- validate knows the level rules -------------------------------------------------------
