@@ -10,7 +10,11 @@ case "$kind" in
   *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
 esac
 # A compiler cache, when installed, makes rebuilds of unchanged files (and other checkouts) cheap.
-command -v ccache >/dev/null 2>&1 && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Paths are hashed relative to the checkout, so a fresh clone elsewhere reuses the cache too.
+if command -v ccache >/dev/null 2>&1; then
+  flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+fi
 [ "${BR_PCH:-0}" = "1" ] && flags+=(-DBR_PCH=ON)
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

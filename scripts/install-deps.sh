@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake make pkg-config git
+  g++ cmake make pkg-config git ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libepoxy-dev
   libglm-dev libbullet-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
