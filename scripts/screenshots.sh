@@ -65,6 +65,9 @@ headless "$work/two.json" $((rope + 40)) --screenshot "$out/rope.png" --at-frame
 headless "$work/two.json" $((fall + 10)) --screenshot "$out/fall.png" --at-frame $((fall + 10))
 headless "$work/press.json" $((win + 40)) --screenshot "$out/win.png" --at-frame $((win + 40))
 headless "$work/two.json" $((lose + 40)) --screenshot "$out/lose.png" --at-frame $((lose + 40))
+# A landscape window: the panels keep their portrait places, clear of the runner.
+headless "$work/press.json" 28 --screen 960x540 --screenshot "$out/landscape-start.png" --at-frame 28
+headless "$work/press.json" $((win + 40)) --screen 960x540 --screenshot "$out/landscape-win.png" --at-frame $((win + 40))
 
 # Paused: a window on a private X display, a click to start, Escape, a capture.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then
