@@ -19,6 +19,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Starts a child that queues events into `file` for ever, writing the id of each one queued to the
+// returned pipe; `cap` is the outbox's size cap (small, so that kills also land in the middle of
+// the oldest lines being dropped). Returns the child, or -1.
+pid_t StartWriter(const fs::path& file, size_t cap, FILE*& reported) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        sdk::EventOutbox outbox(file, cap);
+        for (long i = 0;; ++i) {
+            auto r = outbox.Append("svc", "event",
+                                   {{"i", i}, {"pad", std::string(static_cast<size_t>(i * 37 % 500), 'y')}});
+            if (!r.queued) continue;
+            std::string line = r.id + "\n";
+            if (write(pipeFds[1], line.data(), line.size()) < 0) _exit(1);
+        }
+    }
+    close(pipeFds[1]);
+    reported = child < 0 ? nullptr : fdopen(pipeFds[0], "r");
+    if (child < 0) close(pipeFds[0]);
+    return child;
+}
+
 TEST(OutboxKillTest, AKilledWriterLosesNothingItReportedQueued) {
     std::random_device device;
     fs::path folder = fs::temp_directory_path() / ("br-outbox-kill-" + std::to_string(device()));
@@ -26,24 +50,9 @@ TEST(OutboxKillTest, AKilledWriterLosesNothingItReportedQueued) {
     fs::path file = folder / "events.jsonl";
 
     for (int round = 0; round < 3; ++round) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t child = fork();
+        FILE* reported = nullptr;
+        pid_t child = StartWriter(file, 64 * 1024, reported);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            // A small cap, so that kills also land in the middle of the oldest lines being dropped.
-            sdk::EventOutbox outbox(file, 64 * 1024);
-            for (long i = 0;; ++i) {
-                auto r = outbox.Append("svc", "event",
-                                       {{"i", i}, {"pad", std::string(static_cast<size_t>(i % 300), 'x')}});
-                if (!r.queued) continue;
-                std::string line = r.id + "\n";
-                if (write(pipeFds[1], line.data(), line.size()) < 0) _exit(1);
-            }
-        }
-        close(pipeFds[1]);
-        FILE* reported = fdopen(pipeFds[0], "r");
         std::set<std::string> queued;
         char buffer[128];
         // Kill it while it writes, after a different number of events each round.
@@ -110,28 +119,13 @@ TEST(OutboxKillTest, EverySurvivorHoldsTheQueuedEventsAndAtMostTheOneInFlight) {
     constexpr int kRounds = 60;
     size_t roundsWithEvents = 0, tornTails = 0, eventsQueued = 0;
     for (int round = 0; round < kRounds; ++round) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t child = fork();
+        FILE* reported = nullptr;
+        pid_t child = StartWriter(file, 16 * 1024, reported);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            // A small cap, so that later rounds also die while the oldest lines are being dropped.
-            sdk::EventOutbox outbox(file, 16 * 1024);
-            for (long i = 0;; ++i) {
-                auto r = outbox.Append(
-                    "svc", "event", {{"i", i}, {"pad", std::string(static_cast<size_t>(i * 37 % 500), 'y')}});
-                if (!r.queued) continue;
-                std::string line = r.id + "\n";
-                if (write(pipeFds[1], line.data(), line.size()) < 0) _exit(1);
-            }
-        }
-        close(pipeFds[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        FILE* reported = fdopen(pipeFds[0], "r");
         std::set<long> queued;
         std::string run;
         char buffer[128];
