@@ -85,6 +85,9 @@ int RunWindowed(const Options& options) {
         Fail(error);
         return 2;
     }
+    // A scene whose level list holds a level that cannot be built still opens: the error line goes
+    // to the log and the game stays on its start panel, which names the level.
+    world->SetLoadChecksFail(false);
     if (!engine::InstallRenderer(*world, false, error)) {
         Fail("the renderer cannot start: " + error);
         return 2;
@@ -94,6 +97,9 @@ int RunWindowed(const Options& options) {
         Fail("no scene to run: give --scene FILE");
         return 2;
     }
+    // Unbuffered: a window session's trace is on disk as it happens, for whoever watches it, and
+    // a session that is killed keeps every line it wrote.
+    traceFile.rdbuf()->pubsetbuf(nullptr, 0);
     if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
         Fail(error);
         return 2;
