@@ -155,7 +155,9 @@ void PhysicsWorld::FindTriggerPairs() {
 }
 
 void PhysicsWorld::FindCollisionPairs() {
-    std::unordered_map<uint64_t, CollisionPair> next;
+    // The pairs are updated in place, so a pile of resting pieces allocates nothing per step; a
+    // pair's points are kept only when an event will carry them (an enter, or a stay someone hears).
+    ++collisionStep_;
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -175,48 +177,64 @@ void PhysicsWorld::FindCollisionPairs() {
                 normalOnA = -normalOnA;
                 impulseOnA = -impulseOnA;
             }
-            auto [it, added] = next.try_emplace(PairKey(a->id, b->id));
+            auto [it, added] = collisionPairs_.try_emplace(PairKey(a->id, b->id));
             CollisionPair& pair = it->second;
-            pair.a = a;
-            pair.b = b;
-            ContactPoint contact;
-            contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            contact.normal = FromBullet(normalOnA);
-            contact.separation = point.getDistance();
-            contact.thisCollider = Ref<Collider>(a->collider);
-            contact.otherCollider = Ref<Collider>(b->collider);
-            pair.contactsOnA.push_back(contact);
+            if (pair.seenStep != collisionStep_) {
+                pair.seenStep = collisionStep_;
+                pair.fresh = added;
+                pair.keepContacts = added || AnyoneHears(*a, *b, kHookCollisionStay);
+                pair.a = a;
+                pair.b = b;
+                pair.contactsOnA.clear();
+                pair.impulseOnA = Vec3(0);
+                pair.touching = false;
+            }
+            if (pair.keepContacts) {
+                ContactPoint contact;
+                contact.point =
+                    FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+                contact.normal = FromBullet(normalOnA);
+                contact.separation = point.getDistance();
+                contact.thisCollider = Ref<Collider>(a->collider);
+                contact.otherCollider = Ref<Collider>(b->collider);
+                pair.contactsOnA.push_back(contact);
+            }
             pair.impulseOnA += FromBullet(impulseOnA);
             pair.velocityOfBRelativeToA = velocityB - velocityA;
             pair.touching = pair.touching || point.getDistance() <= 0 || point.getAppliedImpulse() > 0;
         }
     }
-    // A pair starts when it really touches; once started, it lasts while Bullet keeps its points.
-    for (auto it = next.begin(); it != next.end();)
-        if (!it->second.touching && !collisionPairs_.count(it->first))
-            it = next.erase(it);
-        else
-            ++it;
 
-    std::vector<std::pair<uint64_t, PairEvent>> events;
-    for (const auto& [key, pair] : next) {
-        const bool stays = collisionPairs_.count(key) != 0;
-        if (stays && !AnyoneHears(*pair.a, *pair.b, kHookCollisionStay)) continue;
-        PairEvent e = MakeEvent(stays ? EventKind::Stay : EventKind::Enter, false, *pair.a, *pair.b);
-        e.contactsOnA = pair.contactsOnA;
-        e.impulseOnA = pair.impulseOnA;
-        e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
-        events.emplace_back(key, std::move(e));
-    }
-    for (const auto& [key, pair] : collisionPairs_)
-        if (!next.count(key)) {
+    // A pair starts when it really touches; once started, it lasts while Bullet keeps its points.
+    auto& events = scratch_.events;
+    events.clear();
+    for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
+        const uint64_t key = it->first;
+        CollisionPair& pair = it->second;
+        if (pair.seenStep != collisionStep_) {
             PairEvent e = MakeEvent(EventKind::Exit, false, *pair.a, *pair.b);
             e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
             events.emplace_back(key, std::move(e));
+            it = collisionPairs_.erase(it);
+            continue;
         }
+        if (pair.fresh && !pair.touching) {
+            it = collisionPairs_.erase(it);
+            continue;
+        }
+        if (pair.keepContacts) {
+            PairEvent e = MakeEvent(pair.fresh ? EventKind::Enter : EventKind::Stay, false, *pair.a, *pair.b);
+            e.contactsOnA = pair.contactsOnA;
+            e.impulseOnA = pair.impulseOnA;
+            e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
+            events.emplace_back(key, std::move(e));
+        }
+        pair.fresh = false;
+        ++it;
+    }
     std::sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, event] : events) pending_.push_back(std::move(event));
-    collisionPairs_ = std::move(next);
+    events.clear();
 }
 
 PhysicsWorld::PairEvent PhysicsWorld::MakeEvent(EventKind kind, bool trigger, const ColliderRecord& a,
