@@ -143,6 +143,30 @@ BENCHMARK(BM_LevelPressToWin)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The game scene with the first shipped level built, as a headless run starts it: a new World
+// with its subsystems, the scene file read and built, and its first frame (which starts the level).
+void BM_LoadGameSceneWithFirstLevel(benchmark::State& state) {
+    app::Options options;
+    options.headless = true;
+    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
+    for (auto _ : state) {
+        auto world = std::make_unique<engine::World>();
+        if (!app::PrepareWorld(*world, options).empty() ||
+            !world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) {
+            state.SkipWithError("the game scene did not load");
+            return;
+        }
+        world->RunFrame(1.0f / 60.0f);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadGameSceneWithFirstLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();
