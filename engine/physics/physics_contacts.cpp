@@ -161,33 +161,55 @@ void PhysicsWorld::FindCollisionPairs() {
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        // The points of a manifold mostly belong to one pair of colliders: it is looked up once.
+        const ColliderRecord* lastA = nullptr;
+        const ColliderRecord* lastB = nullptr;
+        CollisionPair* lastPair = nullptr;  // null when the last pair does not count
+        bool lastSwapped = false;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             ColliderRecord* a = RecordOf(manifold->getBody0(), point.m_index0);
             ColliderRecord* b = RecordOf(manifold->getBody1(), point.m_index1);
-            if (!a || !b || a->isTrigger || b->isTrigger || !PairCounts(*a, *b)) continue;
+            CollisionPair* found = nullptr;
+            bool swapped = false;
+            if (j > 0 && a == lastA && b == lastB) {
+                found = lastPair;
+                swapped = lastSwapped;
+            } else {
+                lastA = a;
+                lastB = b;
+                lastPair = nullptr;
+                if (!a || !b || a->isTrigger || b->isTrigger || !PairCounts(*a, *b)) continue;
+                swapped = a->id > b->id;
+                ColliderRecord* first = swapped ? b : a;
+                ColliderRecord* second = swapped ? a : b;
+                auto [it, added] = collisionPairs_.try_emplace(PairKey(first->id, second->id));
+                found = &it->second;
+                if (found->seenStep != collisionStep_) {
+                    found->seenStep = collisionStep_;
+                    found->fresh = added;
+                    found->keepContacts = added || AnyoneHears(*first, *second, kHookCollisionStay);
+                    found->a = first;
+                    found->b = second;
+                    found->contactsOnA.clear();
+                    found->impulseOnA = Vec3(0);
+                    found->touching = false;
+                }
+                lastPair = found;
+                lastSwapped = swapped;
+            }
+            if (!found) continue;
+            CollisionPair& pair = *found;
             // Bullet's normal points from body 1 towards body 0.
             btVector3 normalOnA = point.m_normalWorldOnB;
             btVector3 impulseOnA = normalOnA * point.getAppliedImpulse();
             Vec3 velocityA = a->body && a->body->rigid ? a->body->velocityBeforeStep : Vec3(0);
             Vec3 velocityB = b->body && b->body->rigid ? b->body->velocityBeforeStep : Vec3(0);
-            if (a->id > b->id) {
+            if (swapped) {
                 std::swap(a, b);
                 std::swap(velocityA, velocityB);
                 normalOnA = -normalOnA;
                 impulseOnA = -impulseOnA;
-            }
-            auto [it, added] = collisionPairs_.try_emplace(PairKey(a->id, b->id));
-            CollisionPair& pair = it->second;
-            if (pair.seenStep != collisionStep_) {
-                pair.seenStep = collisionStep_;
-                pair.fresh = added;
-                pair.keepContacts = added || AnyoneHears(*a, *b, kHookCollisionStay);
-                pair.a = a;
-                pair.b = b;
-                pair.contactsOnA.clear();
-                pair.impulseOnA = Vec3(0);
-                pair.touching = false;
             }
             if (pair.keepContacts) {
                 ContactPoint contact;
