@@ -1,5 +1,7 @@
 #include "engine/prefs/append_file.h"
 
+#include "engine/prefs/durable_storage.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
@@ -47,6 +49,7 @@ std::string AppendFileDurably(const std::filesystem::path& path, std::string_vie
             ::close(dir);
         }
     }
+    PersistSavedData();
     return {};
 }
 
