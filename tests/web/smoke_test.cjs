@@ -213,7 +213,11 @@ async function main() {
       await touch('touchMove', 195 + 4 * i, 600);
       await page.waitForTimeout(30);
     }
+    const lastFrame = async () => page.evaluate(() => Module.traceLines[Module.traceLines.length - 1].frame);
+    const [frameBefore, playStarted] = [await lastFrame(), Date.now()];
     await page.waitForTimeout(playSeconds * 1000);
+    // Frames the page drew a second at this size (the display's pace, or less where drawing is slow).
+    figures.framesPerSecond = Math.round((await lastFrame() - frameBefore) / ((Date.now() - playStarted) / 1000));
     const after = await page.screenshot();
     await touch('touchEnd', 0, 0);
     if (shots) fs.writeFileSync(path.join(shots, 'running.png'), after);
