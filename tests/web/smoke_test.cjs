@@ -235,6 +235,11 @@ async function main() {
 
     if (level === 1) await checkSavedDataAcrossReloads(page, origin);
     check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join('; ') : ''));
+
+    // The URL's options go through the command line's own checks: a seed it refuses stops the
+    // game with its message on the page.
+    const refused = await openPage(page, origin + '/?seed=abc').then(() => '', (e) => e.message);
+    check(refused.includes('--seed') && refused.includes("'abc'"), 'a refused ?seed= is shown on the page');
   } finally {
     await browser.close();
     server.close();
