@@ -1,15 +1,18 @@
 // The page side of the game: the command line from the URL, the loading indicator, the saved-data
 // folder in the browser's persistent storage, and (with ?trace) the run trace for the page.
 
-// Options the URL may give, as on the command line: ?seed=N, ?trace.
+// Options the URL may give, as on the command line: ?seed=N, ?trace (the trace to the page),
+// ?dev, ?autoplay, ?test-ads, ?test-consent. A value the command line refuses stops the game
+// with the command line's own message, shown on the page.
 Module.savedDataFolder = '/saved';
 Module.arguments = (function () {
   var args = ['--assets', '/assets', '--data-dir', Module.savedDataFolder];
   var query = new URLSearchParams(window.location.search);
-  var seed = query.get('seed');
-  if (seed !== null && /^-?[0-9]+$/.test(seed)) args.push('--seed', seed);
+  if (query.has('seed')) args.push('--seed=' + query.get('seed'));
   if (query.has('trace')) args.push('--trace', '-');
-  if (query.has('dev')) args.push('--dev');
+  ['dev', 'autoplay', 'test-ads', 'test-consent'].forEach(function (flag) {
+    if (query.has(flag)) args.push('--' + flag);
+  });
   return args.concat(Module.extraArguments || []);
 })();
 
@@ -26,6 +29,8 @@ Module.print = function (text) {
 };
 Module.printErr = function (text) {
   console.warn(text);
+  // The program's own refusal (a bad option, a missing file) ends it before its first frame.
+  if (/^balance-runner: error: /.test(text) && Module.onAbort) Module.onAbort(text.slice(16));
 };
 
 Module.setStatus = function (text) {
@@ -61,6 +66,10 @@ Module.preRun.push(function () {
 });
 (function () {
   var copying = false, again = false;
+  // Whether a copy is running or waiting: once false, every write before it is stored.
+  Module.savedDataBusy = function () {
+    return copying || again;
+  };
   Module.persistSavedData = function () {
     if (copying) {
       again = true;

@@ -1,5 +1,6 @@
 #include "engine/prefs/append_file.h"
 
+#include "engine/prefs/durable_storage.h"
 #include "engine/prefs/file_write.h"
 
 #include <fcntl.h>
@@ -38,6 +39,7 @@ std::string AppendFileDurably(const std::filesystem::path& path, std::string_vie
             ::close(dir);
         }
     }
+    PersistSavedData();
     return {};
 }
 

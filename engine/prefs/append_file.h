@@ -1,6 +1,7 @@
 // Appending to a file so that what was appended survives a crash or a power cut once the call
 // returns: the bytes go out in one write on a descriptor opened for appending, then the file is
-// flushed to disk. A crash during the call can leave a partial tail, never a hole in the middle.
+// flushed to disk (in the browser, a copy to lasting storage is started). A crash during the call
+// can leave a partial tail, never a hole in the middle.
 #pragma once
 
 #include <filesystem>

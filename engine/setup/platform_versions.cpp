@@ -1,9 +1,10 @@
 #include "engine/setup/platform_versions.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <LinearMath/btScalar.h>
+
+#include "engine/render/gl/gl_api.h"
 
 namespace engine {
 

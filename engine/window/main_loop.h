@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace engine {
 
@@ -11,6 +12,13 @@ namespace engine {
 void RequestGlContext();
 // "OpenGL 3.3 core" or "OpenGL ES 3.0", for messages.
 const char* GlContextName();
+
+// Why no window can be shown, or "" when one can: before the video system starts
+// (`videoStarted` false) and again after. On the desktop, without a reachable display the video
+// system falls back to drivers that show nothing and never wait for a frame to be shown, and a
+// window there would run blind at full speed (those drivers count only when SDL_VIDEODRIVER
+// names them). The browser always has its canvas.
+std::string NoDisplayProblem(bool videoStarted);
 
 // True where the caller of each frame already keeps the display's pace (the browser), so the
 // loop must not wait between frames itself.

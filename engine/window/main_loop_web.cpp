@@ -24,6 +24,10 @@ void Step(void* data) {
 }
 }  // namespace
 
+std::string NoDisplayProblem(bool /*videoStarted*/) {
+    return {};
+}
+
 bool MainLoopPacedByDisplay() {
     return true;
 }

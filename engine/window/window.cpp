@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "engine/core/time.h"
@@ -15,30 +14,6 @@
 #include "engine/window/main_loop.h"
 
 namespace engine {
-
-namespace {
-bool IsSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// Without a reachable display the video system falls back to drivers that show nothing and never
-// wait for a frame to be shown; a window there would run blind at full speed. Those drivers are
-// used only when SDL_VIDEODRIVER names them. Returns why no window can open, or "".
-std::string NoDisplayProblem(bool started) {
-    if (IsSet("SDL_VIDEODRIVER")) return {};
-    if (!started) {
-        if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY"))
-            return "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-        return {};
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::string name = driver ? driver : "";
-    if (name == "offscreen" || name == "dummy")
-        return "no display to open a window on (the display in DISPLAY or WAYLAND_DISPLAY cannot be reached)";
-    return {};
-}
-}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (error = NoDisplayProblem(false); !error.empty()) return nullptr;

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The browser build and its tests (scripts/web-test.sh). Off unless BR_WITH_WEB=1: it builds the
-# WebAssembly dependencies on a machine without them (about ten minutes) and has not yet been run
-# on every change of the desktop build.
+# CI job: the browser build and its tests (scripts/web-test.sh). The WebAssembly libraries are
+# built once per machine (about ten minutes) and reused after; the build itself goes through the
+# compiler cache like the desktop's. BR_SKIP_WEB=1 leaves the job out.
 set -euo pipefail
-if [ "${BR_WITH_WEB:-0}" != "1" ]; then
-  echo "browser build: skipped (BR_WITH_WEB=1 runs it)"
+if [ "${BR_SKIP_WEB:-0}" = "1" ]; then
+  echo "browser build: skipped (BR_SKIP_WEB=1)"
   exit 0
 fi
 exec bash scripts/web-test.sh

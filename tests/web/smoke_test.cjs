@@ -1,9 +1,11 @@
 // The browser build in headless Chromium, as a phone: the page loads, the start panel comes up,
-// a finger presses and drags, and the run starts and the runner moves.
+// a finger presses and drags, and the run starts and the runner moves; what the game saves (the
+// analytics outbox, the progress of a won level) is there again after a reload.
 //
 //   node tests/web/smoke_test.cjs SITE_FOLDER [--screenshots FOLDER] [--level-seconds S] [--level N]
 //
-// --level N plays the shipped level N (1, 2, ...) in place of the first one, for measuring it.
+// --level N plays the shipped level N (1, 2, ...) in place of the first one, for measuring it
+// (the saved-data checks are then left out).
 //
 // Needs playwright-core (scripts/web-test.sh installs it) and a Chromium on PATH or in
 // BR_CHROMIUM. Prints the figures it measured as JSON on its last line; exits 1 on a failure.
@@ -90,9 +92,66 @@ async function pixelsDiffering(page, a, b) {
   }, [a.toString('base64'), b.toString('base64')]);
 }
 
+// Opens the page and waits for the game's first frame, or for the page to say the game stopped.
+const openPage = async (page, url) => {
+  await page.goto(url);
+  await page.waitForFunction(() => typeof Module !== 'undefined' &&
+                             (Module.firstFrameAt !== undefined || document.getElementById('loading').className === 'failed'),
+                             null, { timeout: 120000 });
+  const stopped = await page.evaluate(() => Module.firstFrameAt === undefined && document.getElementById('loading').textContent);
+  if (stopped) throw new Error(url + ': ' + stopped);
+};
+const savedFile = (page, name) => page.evaluate((name) => {
+  try {
+    return FS.readFile(Module.savedDataFolder + '/' + name, { encoding: 'utf8' });
+  } catch (e) {
+    return null;
+  }
+}, name);
+// Every write so far is in the browser's storage once no copy runs or waits.
+const savedDataStored = (page) => page.waitForFunction(() => !Module.savedDataBusy(), null, { timeout: 30000 });
+
+// What the game saves outlives reloads: the analytics outbox of the touch session above, then
+// the progress of a level the bot wins (with the development ads on, from the URL), read back
+// by the game on the next load, which goes on from the level reached.
+async function checkSavedDataAcrossReloads(page, origin) {
+  const outbox = 'outbox/progression.jsonl';
+  const firstSession = await savedFile(page, outbox);
+  check(firstSession !== null && firstSession.includes('"status":"start"'), 'the run start is in the analytics outbox');
+  await savedDataStored(page);
+
+  // A small canvas: the software renderer of a headless browser keeps its frame rate there.
+  await page.setViewportSize({ width: 90, height: 160 });
+  await openPage(page, origin + '/?trace&seed=7&autoplay&test-ads');
+  const kept = await savedFile(page, outbox);
+  check(kept !== null && kept.startsWith(firstSession), 'the analytics outbox survives a reload');
+  // The bot wins the first level in about 2500 frames; the deadline is generous for a slow machine.
+  let trace = await waitForTrace(page, (t) => events(t, 'analytics').some((l) => l.params.status === 'complete'),
+                                 'the bot to win the first level', 600);
+  const won = events(trace, 'analytics').find((l) => l.params.status === 'complete');
+  check(events(trace, 'ad').some((l) => l.what === 'initialized'), '?test-ads switches the development ads on');
+  await page.waitForFunction(() => {
+    try {
+      return FS.readFile(Module.savedDataFolder + '/preferences.json', { encoding: 'utf8' }).includes('levelReached');
+    } catch (e) {
+      return false;
+    }
+  }, null, { timeout: 30000 });
+  await savedDataStored(page);
+
+  await openPage(page, origin + '/?trace&seed=7');
+  trace = await waitForTrace(page, (t) => events(t, 'level_loaded').length > 0, 'a level to load', 30);
+  check(events(trace, 'level_loaded')[0].index === 1, 'after a reload the game goes on from the level reached');
+  check(events(trace, 'ad').length === 0, 'without ?test-ads there are no development ads');
+  const prefs = JSON.parse(await savedFile(page, 'preferences.json'));
+  check(prefs['progress.level0.best'] === won.params.score,
+        'the best score survives the reload (' + prefs['progress.level0.best'] + ')');
+}
+
 async function main() {
   const server = await serve(site);
-  const url = 'http://127.0.0.1:' + server.address().port + '/?trace&seed=7';
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  const url = origin + '/?trace&seed=7';
   const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
   if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: launchArgs });
@@ -120,9 +179,7 @@ async function main() {
     page.on('pageerror', (e) => problems.push(String(e)));
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
     const opened = Date.now();
-    await page.goto(url);
-    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.firstFrameAt !== undefined, null,
-                               { timeout: 120000 });
+    await openPage(page, url);
     figures.firstFrameSeconds = (Date.now() - opened) / 1000;
     let trace = await waitForTrace(page, (t) => events(t, 'state_enter').some((l) => l.state === 'RunnerStartGameState'),
                                    'the start panel', 30);
@@ -156,7 +213,11 @@ async function main() {
       await touch('touchMove', 195 + 4 * i, 600);
       await page.waitForTimeout(30);
     }
+    const lastFrame = async () => page.evaluate(() => Module.traceLines[Module.traceLines.length - 1].frame);
+    const [frameBefore, playStarted] = [await lastFrame(), Date.now()];
     await page.waitForTimeout(playSeconds * 1000);
+    // Frames the page drew a second at this size (the display's pace, or less where drawing is slow).
+    figures.framesPerSecond = Math.round((await lastFrame() - frameBefore) / ((Date.now() - playStarted) / 1000));
     const after = await page.screenshot();
     await touch('touchEnd', 0, 0);
     if (shots) fs.writeFileSync(path.join(shots, 'running.png'), after);
@@ -172,25 +233,13 @@ async function main() {
     figures.frameMsMedian = times[Math.floor(times.length / 2)];
     figures.frameMs95 = times[Math.floor(times.length * 0.95)];
 
-    // Saved data outlives a reload: a file written in the saved-data folder and handed to the
-    // copy the engine starts after each write is there again when the page comes back.
-    await page.evaluate(() => {
-      FS.writeFile(Module.savedDataFolder + '/reload-probe.txt', 'kept');
-      Module.persistSavedData();
-    });
-    await page.waitForTimeout(500);
-    await page.reload();
-    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.firstFrameAt !== undefined, null,
-                               { timeout: 120000 });
-    const kept = await page.evaluate(() => {
-      try {
-        return FS.readFile(Module.savedDataFolder + '/reload-probe.txt', { encoding: 'utf8' });
-      } catch (e) {
-        return null;
-      }
-    });
-    check(kept === 'kept', 'saved data survives a reload');
+    if (level === 1) await checkSavedDataAcrossReloads(page, origin);
     check(problems.length === 0, 'no errors on the page' + (problems.length ? ': ' + problems.join('; ') : ''));
+
+    // The URL's options go through the command line's own checks: a seed it refuses stops the
+    // game with its message on the page.
+    const refused = await openPage(page, origin + '/?seed=abc').then(() => '', (e) => e.message);
+    check(refused.includes('--seed') && refused.includes("'abc'"), 'a refused ?seed= is shown on the page');
   } finally {
     await browser.close();
     server.close();

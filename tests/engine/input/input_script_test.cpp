@@ -102,7 +102,11 @@ TEST(InputScriptTest, FilesThatCannotBeUsed) {
         {BR_FIXTURES_DIR "/input", "it is a folder"},
         {pipe, "not a regular file"},
     };
+    // Under node's file system emulation mkfifo makes a plain file, and there is no pipe to refuse.
+    struct stat made {};
+    const bool madePipe = ::stat(pipe.c_str(), &made) == 0 && S_ISFIFO(made.st_mode);
     for (const auto& [file, problem] : cases) {
+        if (file == pipe && !madePipe) continue;
         std::string error;
         EXPECT_FALSE(InputScript::LoadFile(file, error)) << file;
         EXPECT_NE(error.find(problem), std::string::npos) << file << ": " << error;

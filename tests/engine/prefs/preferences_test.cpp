@@ -148,6 +148,9 @@ TEST(PreferencesTest, AFileThatIsNotRegularIsMovedAsideWithoutBlocking) {
     TempFolder dir;
     auto file = dir.path() / Preferences::kFileName;
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    struct stat made {};
+    if (::stat(file.c_str(), &made) != 0 || !S_ISFIFO(made.st_mode))
+        GTEST_SKIP() << "this file system makes a plain file for a pipe (node's emulation)";
     LogCapture log;
     Preferences prefs(dir.path());
     EXPECT_TRUE(prefs.Keys().empty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <fstream>
 
 #include "framework/debug/debug.h"
@@ -94,9 +96,32 @@ TEST(ProgressionRoundingTest, HalvesGoToTheEvenNeighbour) {
     for (auto c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{-2.5f, -2}, Case{2.4f, 2}, Case{2.6f, 3}, Case{0, 0},
                    Case{1e20f, 2147483647}, Case{-1e20f, -2147483647 - 1}, Case{NAN, 0}})
         EXPECT_EQ(ProgressionAnalyticsManager::RoundScore(c.score), c.rounded) << c.score;
-    EXPECT_EQ(AnalyticsManager::ScoreText(2.5f), "2.5");
-    EXPECT_EQ(AnalyticsManager::ScoreText(3.0f), "3");
-    EXPECT_EQ(AnalyticsManager::ScoreText(0.1f), "0.1");
+}
+
+// Scores in texts: the shortest form that reads back, plain or with an exponent as the standard
+// library's float conversion writes it; the same in every build.
+TEST(ScoreTextTest, ShortestFormThatReadsBack) {
+    struct Case {
+        float score;
+        const char* text;
+    };
+    for (auto c : {Case{2.5f, "2.5"}, Case{3.0f, "3"}, Case{0.1f, "0.1"}, Case{180.0f, "180"}, Case{0, "0"},
+                   Case{-0.0f, "-0"}, Case{-12.25f, "-12.25"}, Case{1.0f / 3.0f, "0.33333334"},
+                   Case{1234567.0f, "1234567"}, Case{1200000.0f, "1200000"}, Case{1e7f, "1e+07"},
+                   Case{0.001f, "0.001"}, Case{0.0001f, "1e-04"}, Case{1e20f, "1e+20"},
+                   Case{3.4028235e38f, "3.4028235e+38"}, Case{1e-45f, "1e-45"}, Case{INFINITY, "inf"},
+                   Case{-INFINITY, "-inf"}, Case{NAN, "nan"}})
+        EXPECT_EQ(AnalyticsManager::ScoreText(c.score), c.text) << c.text;
+#if defined(__cpp_lib_to_chars)
+    // Where the standard library has it, the same texts as its conversion, over a spread of floats.
+    for (float v = 1e-38f; v < 1e38f; v *= 1.37f) {
+        char buffer[64];
+        auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), v);
+        ASSERT_EQ(error, std::errc());
+        EXPECT_EQ(AnalyticsManager::ScoreText(v), std::string(buffer, end)) << std::string(buffer, end);
+        EXPECT_EQ(AnalyticsManager::ScoreText(-v), "-" + std::string(buffer, end));
+    }
+#endif
 }
 
 TEST_F(AnalyticsTest, OutOfOrderCallsAreReportedAndStillSent) {
