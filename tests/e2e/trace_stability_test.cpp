@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,10 @@ struct Row {
     std::string level;
     Script script;
 };
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.level << " " << ScriptName(row.script);
+}
 
 std::vector<Row> Rows() {
     std::vector<Row> rows;

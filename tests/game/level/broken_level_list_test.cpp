@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -33,6 +33,10 @@ struct Case {
     // Its place in the list.
     int index;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << (c.broken ? c.broken : "no broken level");
+}
 
 class BrokenLevelList : public testing::TestWithParam<Case> {
 protected:
