@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/program_outcome.h"
 
 namespace {
 
@@ -32,24 +33,15 @@ fs::path Folder(const std::string& name) {
     return dir;
 }
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using e2e_support::Outcome;
+using e2e_support::ReadText;
 
 Outcome RunGame(const fs::path& dir, const std::string& arguments) {
     const std::string command = "'" BR_EXECUTABLE "' " + arguments + " >'" + (dir / "out.txt").string() +
                                 "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"),
+            ReadText(dir / "err.txt")};
 }
 
 std::string Q(const fs::path& p) {
@@ -83,7 +75,7 @@ TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
     Outcome replayed = RunGame(dir, "--headless --scene '" + kGameScene + "' --input " +
                                         Q(dir / "session.json") + " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    const std::string a = Slurp(dir / "played.jsonl"), b = Slurp(dir / "replayed.jsonl");
+    const std::string a = ReadText(dir / "played.jsonl"), b = ReadText(dir / "replayed.jsonl");
     EXPECT_NE(a.find("RunnerWinGameState"), std::string::npos) << "the bot won the first level";
     EXPECT_EQ(a, b);
 }
@@ -111,13 +103,13 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(6);
     constexpr long kFrames = 900;
     while (std::chrono::steady_clock::now() < deadline &&
-           LastTracedFrame(Slurp(dir / "window.jsonl")) < kFrames)
+           LastTracedFrame(ReadText(dir / "window.jsonl")) < kFrames)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
-    const std::string window = Slurp(dir / "window.jsonl");
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(dir / "err.txt");
+    const std::string window = ReadText(dir / "window.jsonl");
     ASSERT_GE(LastTracedFrame(window), kFrames) << "the window session played long enough";
     ASSERT_NE(window.find("RunnerPlayingGameState"), std::string::npos) << "the bot started the run";
 
@@ -125,7 +117,7 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
         RunGame(dir, "--headless" + common + " --data-dir " + Q(dir / "replay-data") + " --input " +
                          Q(dir / "session.json") + " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(window, Slurp(dir / "replayed.jsonl"));
+    EXPECT_EQ(window, ReadText(dir / "replayed.jsonl"));
 }
 
 // --- validate knows the level rules -------------------------------------------------------
@@ -161,7 +153,7 @@ TEST_P(ValidateLevels, ReportsTheBrokenRuleOfALevelOfTheGameScene) {
     // The shipped levels, directly in the folder given with --levels, one of them broken.
     for (const auto& entry : fs::directory_iterator(kShippedLevels))
         fs::copy(entry.path(), dir / entry.path().filename());
-    std::string text = Slurp(dir / c.file);
+    std::string text = ReadText(dir / c.file);
     const size_t at = text.find(c.replace);
     ASSERT_NE(at, std::string::npos) << "the shipped " << c.file << " holds " << c.replace;
     text.replace(at, std::string(c.replace).size(), c.with);
@@ -219,7 +211,7 @@ TEST(RememberedProgress, AWonLevelIsWhereTheNextStartGoesOnAndItsBestScoreIsKept
     Outcome first = RunGame(dir, game + " --autoplay --trace " + Q(dir / "first.jsonl"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(LevelsLoaded(dir / "first.jsonl"), std::vector<int>{0});
-    json prefs = json::parse(Slurp(dir / "data/preferences.json"));
+    json prefs = json::parse(ReadText(dir / "data/preferences.json"));
     EXPECT_EQ(prefs.value("progress.levelReached", -1.0), 1.0) << prefs.dump();
     EXPECT_GT(prefs.value("progress.level0.best", 0.0), 0.0) << prefs.dump();
     EXPECT_GE(prefs.value("progress.level0.stars", 0.0), 1.0) << prefs.dump();

@@ -19,13 +19,6 @@ using runner_testing::RunnerScene;
 
 namespace {
 
-void Tap(RunnerScene& s) {
-    s.Press(270, 480);
-    s.Frames(1);
-    s.Release();
-    s.Frames(1);
-}
-
 engine::GameObject& PlaceWall(RunnerScene& s, engine::Vec3 position) {
     auto tmpl = s.world.assets().LoadTemplate("templates/shape_obstacle.template.json");
     engine::GameObject* wall = s.world.Instantiate(*tmpl);
@@ -61,7 +54,7 @@ TEST(ShapeBlocObstacle, ThePoleKnocksABlockLooseItFliesForwardAndTheRunnerSlowsD
         *wall.transform().Find("Launcher/Sparks")->gameObject().GetComponent<engine::ParticleSystem>();
     engine::Ref<engine::RigidBody> piece(left.rigidbodies[0].get());
     const engine::Vec3 start = piece->position();
-    Tap(s);
+    s.Tap();
 
     ASSERT_GT(s.RunUntil([&] { return left.HasBeenHit(); }, 120), 0) << "the pole never hit the left block";
     EXPECT_FALSE(piece->isKinematic());
