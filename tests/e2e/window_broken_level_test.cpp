@@ -9,22 +9,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/program_outcome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e_support::ReadText;
 
-std::string Q(const fs::path& p) {
+std::string ShellQuoted(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
@@ -43,9 +39,9 @@ TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLev
         // the window; in a sanitizer build they are not ours to check.
         const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE
                                     "' --screen 540x960 --data-dir " +
-                                    Q(dir / "data") + " --levels " + Q(dir) + " --trace " +
-                                    Q(dir / "trace.jsonl") + " >" + Q(dir / "out.txt") + " 2>" +
-                                    Q(dir / "err.txt");
+                                    ShellQuoted(dir / "data") + " --levels " + ShellQuoted(dir) +
+                                    " --trace " + ShellQuoted(dir / "trace.jsonl") + " >" +
+                                    ShellQuoted(dir / "out.txt") + " 2>" + ShellQuoted(dir / "err.txt");
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -53,7 +49,7 @@ TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLev
     // so a slow machine only takes longer), or a few minutes at most.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
     while (std::chrono::steady_clock::now() < deadline &&
-           Slurp(dir / "trace.jsonl").find("\"state\":\"RunnerStartGameState\"") == std::string::npos) {
+           ReadText(dir / "trace.jsonl").find("\"state\":\"RunnerStartGameState\"") == std::string::npos) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
             child = -1;
@@ -66,8 +62,8 @@ TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLev
         int status = 0;
         waitpid(child, &status, 0);
     }
-    const std::string trace = Slurp(dir / "trace.jsonl");
-    const std::string err = Slurp(dir / "err.txt");
+    const std::string trace = ReadText(dir / "trace.jsonl");
+    const std::string err = ReadText(dir / "err.txt");
     EXPECT_NE(trace.find("\"scene\":\"game\""), std::string::npos) << "the game scene did not load:\n" << err;
     EXPECT_NE(trace.find("\"state\":\"RunnerStartGameState\""), std::string::npos) << err;
     EXPECT_NE(err.find("level 1 cannot be built: levels/level_2.template.json"), std::string::npos) << err;
