@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "support/private_display.h"
 #include "support/program_outcome.h"
 
 namespace {
@@ -26,6 +27,9 @@ std::string ShellQuoted(const fs::path& p) {
 
 TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLevel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
+    // Another test's window on the shared display could take the focus and pause this one.
+    e2e_support::PrivateDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "needs the Xvfb program for a display of its own";
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("br_window_broken_level-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -37,7 +41,8 @@ TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLev
     if (child == 0) {
         // From the boot scene, as a player starts the game. The GL driver's own allocations outlive
         // the window; in a sanitizer build they are not ours to check.
-        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE
                                     "' --screen 540x960 --data-dir " +
                                     ShellQuoted(dir / "data") + " --levels " + ShellQuoted(dir) +
                                     " --trace " + ShellQuoted(dir / "trace.jsonl") + " >" +
