@@ -20,6 +20,7 @@
 #include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -135,6 +136,10 @@ struct Row {
     Script script;
 };
 
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.level << " " << ScriptName(row.script);
+}
+
 std::vector<Row> Rows() {
     std::vector<Row> rows;
     for (const std::string& level : ShippedLevels())
@@ -155,8 +160,8 @@ std::string ReadAll(const fs::path& file) {
 
 // Plays `level` as the first level with `script`'s input in a process of its own; the trace's
 // bytes, or a failure.
-::testing::AssertionResult Play(const std::string& level, Script script, const std::string& runName,
-                                std::string& bytes) {
+::testing::AssertionResult PlayLevel(const std::string& level, Script script, const std::string& runName,
+                                     std::string& bytes) {
     fs::path dir = fs::path(::testing::TempDir()) / "br_trace_stability" / runName;
     fs::remove_all(dir);
     fs::create_directories(dir / "levels");
@@ -190,7 +195,7 @@ class TraceStability : public ::testing::TestWithParam<Row> {};
 TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
     const Row row = GetParam();
     std::string bytes;
-    ASSERT_TRUE(Play(row.level, row.script, TestName(row.level) + ScriptName(row.script), bytes));
+    ASSERT_TRUE(PlayLevel(row.level, row.script, TestName(row.level) + ScriptName(row.script), bytes));
     const uint64_t hash = Fnv1a(bytes);
     // The table's row for this trace, read by scripts/trace-hashes.sh.
     std::printf("trace-hash:    {\"%s\", Script::%s, %sull},\n", row.level.c_str(), ScriptName(row.script),
@@ -219,8 +224,8 @@ TEST(TraceTable, NamesOnlyLevelsOfTheGameScene) {
 TEST(TraceDeterminism, LevelThreeWithADragScriptIsTheSameInTwoProcesses) {
     const std::string level = "levels/level_3.template.json";
     std::string first, second;
-    ASSERT_TRUE(Play(level, Script::Steer, "Determinism1", first));
-    ASSERT_TRUE(Play(level, Script::Steer, "Determinism2", second));
+    ASSERT_TRUE(PlayLevel(level, Script::Steer, "Determinism1", first));
+    ASSERT_TRUE(PlayLevel(level, Script::Steer, "Determinism2", second));
     if (first == second) return;
     std::istringstream a(first), b(second);
     std::string lineA, lineB;

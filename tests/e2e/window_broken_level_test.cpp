@@ -9,27 +9,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/private_display.h"
+#include "support/program_outcome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e_support::ReadText;
 
-std::string Q(const fs::path& p) {
+std::string ShellQuoted(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
 TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLevel) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
+    // Another test's window on the shared display could take the focus and pause this one.
+    e2e_support::PrivateDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "needs the Xvfb program for a display of its own";
     const fs::path dir =
         fs::path(::testing::TempDir()) / ("br_window_broken_level-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -41,11 +41,12 @@ TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLev
     if (child == 0) {
         // From the boot scene, as a player starts the game. The GL driver's own allocations outlive
         // the window; in a sanitizer build they are not ours to check.
-        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE
+        const std::string command = "DISPLAY=" + display.name() +
+                                    " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE
                                     "' --screen 540x960 --data-dir " +
-                                    Q(dir / "data") + " --levels " + Q(dir) + " --trace " +
-                                    Q(dir / "trace.jsonl") + " >" + Q(dir / "out.txt") + " 2>" +
-                                    Q(dir / "err.txt");
+                                    ShellQuoted(dir / "data") + " --levels " + ShellQuoted(dir) +
+                                    " --trace " + ShellQuoted(dir / "trace.jsonl") + " >" +
+                                    ShellQuoted(dir / "out.txt") + " 2>" + ShellQuoted(dir / "err.txt");
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -53,7 +54,7 @@ TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLev
     // so a slow machine only takes longer), or a few minutes at most.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
     while (std::chrono::steady_clock::now() < deadline &&
-           Slurp(dir / "trace.jsonl").find("\"state\":\"RunnerStartGameState\"") == std::string::npos) {
+           ReadText(dir / "trace.jsonl").find("\"state\":\"RunnerStartGameState\"") == std::string::npos) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child) {
             child = -1;
@@ -66,8 +67,8 @@ TEST(WindowBrokenLevel, TheBootSceneHandsOverToTheStartPanelAndTheLogNamesTheLev
         int status = 0;
         waitpid(child, &status, 0);
     }
-    const std::string trace = Slurp(dir / "trace.jsonl");
-    const std::string err = Slurp(dir / "err.txt");
+    const std::string trace = ReadText(dir / "trace.jsonl");
+    const std::string err = ReadText(dir / "err.txt");
     EXPECT_NE(trace.find("\"scene\":\"game\""), std::string::npos) << "the game scene did not load:\n" << err;
     EXPECT_NE(trace.find("\"state\":\"RunnerStartGameState\""), std::string::npos) << err;
     EXPECT_NE(err.find("level 1 cannot be built: levels/level_2.template.json"), std::string::npos) << err;

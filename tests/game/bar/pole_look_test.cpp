@@ -27,7 +27,7 @@ struct Census {
 };
 
 // The pixels of an RGBA32 image that `wanted` picks, and where they are on average.
-Census Count(SDL_Surface* image, bool (*wanted)(int r, int g, int b)) {
+Census CountPixels(SDL_Surface* image, bool (*wanted)(int r, int g, int b)) {
     Census census;
     for (int y = 0; y < image->h; ++y) {
         const auto* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
@@ -81,7 +81,8 @@ TEST(PoleLook, AHeavierRightBucketTurnsThePoleAndGrows) {
     SDL_Surface* image = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     ASSERT_NE(image, nullptr);
-    const Census red = Count(image, IsRed), yellow = Count(image, IsYellow), blue = Count(image, IsBlue);
+    const Census red = CountPixels(image, IsRed), yellow = CountPixels(image, IsYellow),
+                 blue = CountPixels(image, IsBlue);
     const int half = image->w / 2;
     SDL_FreeSurface(image);
 

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Case {
+struct BrokenLevelCase {
     const char* name;
     // The shipped level file replaced by one the loader refuses, or null for none.
     const char* broken;
@@ -34,7 +34,11 @@ struct Case {
     int index;
 };
 
-class BrokenLevelList : public testing::TestWithParam<Case> {
+void PrintTo(const BrokenLevelCase& c, std::ostream* os) {
+    *os << (c.broken ? c.broken : "no broken level");
+}
+
+class BrokenLevelList : public testing::TestWithParam<BrokenLevelCase> {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("broken-level-list-" + std::to_string(::getpid()));
@@ -122,10 +126,10 @@ TEST_P(BrokenLevelList, LetLoadItStaysOnTheStartPanelWhichNamesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenLevelList,
-                         testing::Values(Case{"Sound", nullptr, -1},
-                                         Case{"Second", "level_2.template.json", 1},
-                                         Case{"First", "level_1.template.json", 0},
-                                         Case{"Last", "level_10.template.json", 9}),
+                         testing::Values(BrokenLevelCase{"Sound", nullptr, -1},
+                                         BrokenLevelCase{"Second", "level_2.template.json", 1},
+                                         BrokenLevelCase{"First", "level_1.template.json", 0},
+                                         BrokenLevelCase{"Last", "level_10.template.json", 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
