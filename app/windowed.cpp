@@ -82,6 +82,9 @@ int RunWindowed(const Options& options) {
         PrintError(error);
         return 2;
     }
+    // A scene whose level list holds a level that cannot be built still opens: the error line goes
+    // to the log and the game stays on its start panel, which names the level.
+    world->SetLoadChecksFail(false);
     if (!engine::InstallRenderer(*world, false, error)) {
         PrintError("the renderer cannot start: " + error);
         return 2;
@@ -91,6 +94,9 @@ int RunWindowed(const Options& options) {
         PrintError("no scene to run: give --scene FILE");
         return 2;
     }
+    // Unbuffered: a window session's trace is on disk as it happens, for whoever watches it, and
+    // a session that is killed keeps every line it wrote.
+    traceFile.rdbuf()->pubsetbuf(nullptr, 0);
     if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
         PrintError(error);
         return 2;

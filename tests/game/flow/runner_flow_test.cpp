@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/data/asset_library.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
 #include "framework/core/game_instance.h"
@@ -282,4 +284,21 @@ TEST(RunnerFlow, AFailedReloadIsReportedAndTheGameStillReturnsToStart) {
     EXPECT_EQ(errors, std::vector<std::string>{"Something went wrong when reloading the level."});
     EXPECT_EQ(s.CurrentStateName(), "RunnerStartGameState");
     s.Frames(2);
+}
+
+// The edit-time check refuses such a level; one that reaches play anyway never divides by its
+// length of 0: every progression written is a number.
+TEST(RunnerFlow, ATrackOfNoLengthKeepsTheProgressionFinite) {
+    RunnerScene s;
+    auto zero = s.world.assets().LoadTemplate("levels/zero_length.level.json");
+    ASSERT_NE(s.levelMgr->LoadLevel(zero), nullptr);
+    s.Frames(1);
+    ASSERT_FLOAT_EQ(s.flow->CurrentLevelLength(), 0.0f);
+    s.runner->SetFollowedSpline(s.Level()->trackSplines[0].get(), true);
+    Tap(s);
+    s.Frames(30);
+    const auto lines = s.TraceOf("progression");
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_TRUE(std::isfinite(line["value"].get<double>())) << line.dump();
+    EXPECT_TRUE(std::isfinite(ProgressionValue(s)));
 }

@@ -103,3 +103,41 @@ TEST(ParticlesLauncher, PlaysWhenTheRunnerPassesAndRaisesItsEventFirst) {
     EXPECT_FALSE(playingWhenRaised);
     EXPECT_TRUE(sparks.IsPlaying());
 }
+
+// The obstacle's own listener on its launchers' event plays their effect only while none of its
+// blocks is hit; raising the event alone (not Hit, which plays the effect itself) shows it.
+TEST(ShapeObstacle, ItsLaunchersEffectStopsPlayingOnPassOnceABlockIsHit) {
+    RunnerScene s;
+    engine::GameObject& wall = PlaceWall(s, {0, 30, 60});  // far above the track: never touched
+    s.Frames(1);
+    auto& launcher = *wall.transform().Find("Launcher")->gameObject().GetComponent<ParticlesLauncher>();
+    auto& sparks = *launcher.ParticleSystemToLaunch();
+    auto& obstacle = *wall.GetComponent<ShapeObstacle>();
+
+    launcher.OnObstaclePassed.Raise(launcher);
+    EXPECT_TRUE(sparks.IsPlaying()) << "no block hit: the obstacle plays the effect";
+    sparks.Stop();
+
+    Bloc(wall, "RightBloc").OnHit();
+    EXPECT_TRUE(obstacle.AnyBlocHit());
+    launcher.OnObstaclePassed.Raise(launcher);
+    EXPECT_FALSE(sparks.IsPlaying()) << "a block is hit: the obstacle keeps the effect off";
+}
+
+TEST(ShapeObstacle, ADestroyedObstacleNoLongerListensToItsLaunchers) {
+    RunnerScene s;
+    engine::GameObject& wall = PlaceWall(s, {0, 30, 60});
+    s.Frames(1);
+    auto& launcher = *wall.transform().Find("Launcher")->gameObject().GetComponent<ParticlesLauncher>();
+    auto& sparks = *launcher.ParticleSystemToLaunch();
+    ASSERT_EQ(launcher.OnObstaclePassed.Count(), 1u) << "the obstacle listens to its launcher";
+    s.world.Destroy(wall.GetComponent<ShapeObstacle>());
+    s.Frames(1);
+    ASSERT_EQ(wall.GetComponent<ShapeObstacle>(), nullptr);
+    EXPECT_EQ(launcher.OnObstaclePassed.Count(), 0u) << "its listener was left on the launcher";
+
+    launcher.OnObstaclePassed.Raise(launcher);
+    EXPECT_FALSE(sparks.IsPlaying()) << "the destroyed obstacle's listener was still called";
+    launcher.Hit();
+    EXPECT_TRUE(sparks.IsPlaying()) << "the launcher itself still works";
+}
