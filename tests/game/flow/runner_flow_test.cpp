@@ -295,7 +295,7 @@ TEST(RunnerFlow, ATrackOfNoLengthKeepsTheProgressionFinite) {
     s.Frames(1);
     ASSERT_FLOAT_EQ(s.flow->CurrentLevelLength(), 0.0f);
     s.runner->SetFollowedSpline(s.Level()->trackSplines[0].get(), true);
-    Tap(s);
+    s.Tap();
     s.Frames(30);
     const auto lines = s.TraceOf("progression");
     ASSERT_FALSE(lines.empty());
