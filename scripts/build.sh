@@ -3,13 +3,17 @@
 #
 #   BR_UNITY=0   compile file by file instead of in batches
 #   BR_PCH=1     precompile the heaviest library headers
+#   BR_SANITIZE_FLAGS="-O0 -g"   the sanitizer build's optimisation and debug flags
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 case "$kind" in
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_SANITIZE=OFF) ;;
-  sanitize) dir="$root/build-sanitize"; flags=(-DCMAKE_BUILD_TYPE=Debug -DBR_SANITIZE=ON -DBR_BUILD_BENCH=OFF) ;;
+  # Assertions on, lightly optimised (the sanitized tests run about twice as fast as at -O0) and
+  # line tables only, which is all a sanitizer's report needs.
+  sanitize) dir="$root/build-sanitize"
+    flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${BR_SANITIZE_FLAGS:--O1 -g1}" -DBR_SANITIZE=ON -DBR_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
 esac
 # A compiler cache, when installed, makes rebuilds of unchanged files (and other checkouts) cheap.
