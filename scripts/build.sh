@@ -10,8 +10,8 @@ kind=${1:-release}
 jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 case "$kind" in
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_SANITIZE=OFF) ;;
-  # Assertions on, lightly optimised (the sanitized tests run about twice as fast as at -O0) and
-  # line tables only, which is all a sanitizer's report needs.
+  # Assertions on, lightly optimised (sanitized code at -O0 runs several times slower) and line
+  # tables only, which is all a sanitizer's report needs.
   sanitize) dir="$root/build-sanitize"
     flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${BR_SANITIZE_FLAGS:--O1 -g1}" -DBR_SANITIZE=ON -DBR_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
