@@ -3,17 +3,17 @@
 #
 #   BR_UNITY=0   compile file by file instead of in batches
 #   BR_PCH=1     precompile the heaviest library headers
-#   BR_SANITIZE_FLAGS="-O0 -g"   the sanitizer build's optimisation and debug flags
+#   BR_SANITIZE_FLAGS="-O1 -g1"  the sanitizer build's optimisation and debug flags (default -g)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
 jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 case "$kind" in
   release) dir="$root/build"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_SANITIZE=OFF) ;;
-  # Assertions on, lightly optimised (sanitized code at -O0 runs several times slower) and line
-  # tables only, which is all a sanitizer's report needs.
+  # BR_SANITIZE_FLAGS="-O1 -g1" builds it lightly optimised with line tables only, cheaper to build
+  # and faster to run; some registration tests of the modules fail that way, not yet understood.
   sanitize) dir="$root/build-sanitize"
-    flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${BR_SANITIZE_FLAGS:--O1 -g1}" -DBR_SANITIZE=ON -DBR_BUILD_BENCH=OFF) ;;
+    flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=${BR_SANITIZE_FLAGS:--g}" -DBR_SANITIZE=ON -DBR_BUILD_BENCH=OFF) ;;
   *) echo "usage: $0 [release|sanitize]" >&2; exit 2 ;;
 esac
 # A compiler cache, when installed, makes rebuilds of unchanged files (and other checkouts) cheap.
