@@ -4,9 +4,11 @@
 //   cmake --build <build> --target engine_core_bench && <build>/bench/engine_core_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
@@ -27,6 +29,19 @@ class BenchTicker : public engine::Component {
     void OnUpdate() override { count += speed > 0 ? 1 : 0; }
 };
 
+// One behaviour per every-frame hook, each doing the same small work there.
+class BenchLateTicker : public engine::Component {
+    ENGINE_OBJECT(BenchLateTicker, engine::Component)
+    int count = 0;
+    void OnLateUpdate() override { ++count; }
+};
+
+class BenchFixedTicker : public engine::Component {
+    ENGINE_OBJECT(BenchFixedTicker, engine::Component)
+    int count = 0;
+    void OnFixedUpdate() override { ++count; }
+};
+
 // A component with settings but no every-frame hook: a frame should not visit it.
 class BenchIdle : public engine::Component {
     ENGINE_OBJECT(BenchIdle, engine::Component)
@@ -38,6 +53,9 @@ class BenchIdle : public engine::Component {
 ENGINE_DEFINE_TYPE(BenchIdle, "BenchIdle") {
     type.Field("speed", &BenchIdle::speed);
 }
+
+ENGINE_DEFINE_TYPE(BenchLateTicker, "BenchLateTicker") {}
+ENGINE_DEFINE_TYPE(BenchFixedTicker, "BenchFixedTicker") {}
 
 ENGINE_DEFINE_TYPE(BenchTicker, "BenchTicker") {
     type.Field("speed", &BenchTicker::speed)
@@ -103,6 +121,85 @@ BENCHMARK(OneFrame)
     ->Args({0, 10000})
     ->Args({1000, 9000})
     ->Args({0, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+// The cost of one hook call per behaviour: a frame over `behaviours` components that override the
+// hook (and 10,000 that override none), less the same frame over the idle components alone, shared
+// among the behaviours. idle_ns is what the 10,000 idle components add to an empty world's frame:
+// the passes do not visit them, so it stays at the level of the timer's noise.
+enum class Hook { Update, LateUpdate, FixedUpdate };
+
+template <Hook hook>
+void AddBehaviour(engine::World& world) {
+    engine::GameObject* go = world.CreateObject("b");
+    if constexpr (hook == Hook::Update) go->AddComponent<BenchTicker>();
+    if constexpr (hook == Hook::LateUpdate) go->AddComponent<BenchLateTicker>();
+    if constexpr (hook == Hook::FixedUpdate) go->AddComponent<BenchFixedTicker>();
+}
+
+// Median of `rounds` timings of `frames` frames, in seconds per frame.
+double SecondsPerFrame(engine::World& world, int frames, int rounds) {
+    constexpr float kStep = 1.0f / 60.0f;  // one fixed step per frame
+    world.RunFrame(kStep);                 // first-frame hooks
+    std::vector<double> runs;
+    for (int r = 0; r < rounds; ++r) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int f = 0; f < frames; ++f) world.RunFrame(kStep);
+        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                       frames);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+template <Hook hook>
+void HookCallPerBehaviour(benchmark::State& state) {
+    const int behaviours = static_cast<int>(state.range(0));
+    constexpr int kIdle = 10000;
+    engine::World empty;
+    engine::World idleOnly;
+    engine::World busy;
+    for (int i = 0; i < kIdle; ++i) {
+        idleOnly.CreateObject("i")->AddComponent<BenchIdle>();
+        busy.CreateObject("i")->AddComponent<BenchIdle>();
+    }
+    for (int i = 0; i < behaviours; ++i) AddBehaviour<hook>(busy);
+    double perBehaviour = 0;
+    double idle = 0;
+    for (auto _ : state) {
+        const double base = SecondsPerFrame(empty, 200, 9);
+        const double withIdle = SecondsPerFrame(idleOnly, 200, 9);
+        const double withBusy = SecondsPerFrame(busy, 200, 9);
+        perBehaviour = (withBusy - withIdle) * 1e9 / behaviours;
+        idle = (withIdle - base) * 1e9;
+        state.SetIterationTime(withBusy);
+    }
+    state.counters["ns_per_behaviour"] = perBehaviour;
+    state.counters["idle_ns"] = idle;
+}
+BENCHMARK(HookCallPerBehaviour<Hook::Update>)
+    ->ArgName("behaviours")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(HookCallPerBehaviour<Hook::LateUpdate>)
+    ->ArgName("behaviours")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(HookCallPerBehaviour<Hook::FixedUpdate>)
+    ->ArgName("behaviours")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMicrosecond);
 
 // One raise of an event with eight listeners: four member functions of components, four lambdas.

@@ -1,9 +1,10 @@
 // Speed of the shipped levels played headless, from the press that starts a run to the win, in
 // the same World a `--headless` run builds. Each level is put first (through a levels folder that
-// shadows the first level's file) and played by a script: one press, and on a rope, a drag
-// against its pull so that the run is won. Only the frames from the press to the win are timed,
-// with the trace written (not parsed); the scene load and the frames before the press are not.
-// Reported: microseconds per frame and times real time (at 60 frames per second), median of runs.
+// shadows the first level's file) and played once by the autoplay bot with its input recorded;
+// the recording is then replayed without the bot, and only the frames from its first press to the
+// win are timed, with the trace written (not parsed); the scene load, the frames before the press
+// and the bot's own thinking are not. Reported: microseconds per frame and times real time (at 60
+// frames per second), median of runs.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,8 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr int kPressFrame = 30;
 constexpr int kMaxFrames = 8000;
+
+// The shipped levels are level_1 ... level_N in the assets' levels folder.
+int CountShippedLevels() {
+    const fs::path dir = fs::path(app::FindAssetsFolder(app::Options{})) / "levels";
+    int n = 0;
+    while (fs::exists(dir / ("level_" + std::to_string(n + 1) + ".template.json"))) ++n;
+    return n;
+}
 
 fs::path LevelsFolderFor(int level) {
     fs::path dir = fs::temp_directory_path() / ("br_bench_level_" + std::to_string(level));
@@ -38,13 +46,20 @@ fs::path LevelsFolderFor(int level) {
 
 struct Outcome {
     int winFrame = -1;
-    json ropeEnter;  // the first rope_enter line, when a rope was met
+    json events;  // the bot's input, as an input script's events
 };
 
-// Plays the level with `events` until the win (or kMaxFrames), reading the trace as it goes.
-Outcome Play(const fs::path& levels, const json& events) {
+bool IsWin(const std::string& line) {
+    if (line.find("RunnerWinGameState") == std::string::npos) return false;
+    json l = json::parse(line);
+    return l["event"] == "state_enter" && l["state"] == "RunnerWinGameState";
+}
+
+// Plays the level with the bot until the win (or kMaxFrames), recording what it pressed.
+Outcome PlayWithBot(const fs::path& levels) {
     app::Options options;
     options.headless = true;
+    options.autoplay = true;
     options.levels = levels.string();
     // Straight into the game scene: the boot logos are not what is measured.
     options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
@@ -53,54 +68,22 @@ Outcome Play(const fs::path& levels, const json& events) {
     world->trace().SetStream(&trace);
     Outcome outcome;
     if (!app::PrepareWorld(*world, options).empty()) return outcome;
-    std::string problem;
-    auto script = engine::InputScript::Parse(json{{"events", events}}, problem);
-    if (!script) return outcome;
-    world->Get<engine::Input>()->SetScript(*script);
+    auto* input = world->Get<engine::Input>();
+    input->StartRecording();
     if (!world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) return outcome;
     std::string line;
     for (int frame = 1; frame <= kMaxFrames && outcome.winFrame < 0; ++frame) {
         world->RunFrame(1.0f / 60.0f);
-        while (std::getline(trace, line)) {
-            json l = json::parse(line);
-            if (l["event"] == "rope_enter" && outcome.ropeEnter.is_null()) outcome.ropeEnter = l;
-            if (l["event"] == "state_enter" && l["state"] == "RunnerWinGameState")
-                outcome.winFrame = l["frame"];
-        }
+        while (std::getline(trace, line))
+            if (IsWin(line)) outcome.winFrame = frame;
         trace.clear();
     }
+    outcome.events = engine::InputScript::ToJson(input->recorded())["events"];
     return outcome;
 }
 
-// One press; on a rope, a finger held from the rope's first frame that moves right by two pixels
-// on each frame the pull has tipped the runner right of balance, as a balancing player does.
-json Script(const Outcome& untouched) {
-    json events = json::array({{{"frame", kPressFrame}, {"type", "down"}, {"x", 270}, {"y", 600}},
-                               {{"frame", kPressFrame + 1}, {"type", "up"}}});
-    if (untouched.ropeEnter.is_null()) return events;
-    const int enter = untouched.ropeEnter.value("frame", 0);
-    const double pullPerFrame = untouched.ropeEnter.value("pull", 0.0) / 60.0;
-    const double push = untouched.ropeEnter.value("push", 0.0);
-    constexpr int kRopeFrames = 6 * 60;
-    int x = 40;
-    events.push_back({{"frame", enter + 1}, {"type", "down"}, {"x", x}, {"y", 600}});
-    double tilt = pullPerFrame;
-    for (int f = enter + 2; f < enter + kRopeFrames; ++f) {
-        tilt += pullPerFrame;
-        if (tilt > 0) {
-            x += 2;
-            events.push_back({{"frame", f}, {"type", "move"}, {"x", x}, {"y", 600}});
-            tilt -= push;
-        } else {
-            tilt += push;
-        }
-    }
-    events.push_back({{"frame", enter + kRopeFrames}, {"type", "up"}});
-    return events;
-}
-
-// Loads the level with `events`, runs the frames before the press untimed, then times the frames
-// from the press to `winFrame`. Returns wall seconds of the timed frames, or a negative number.
+// Loads the level with `events`, runs the frames before the first press untimed, then times the
+// frames from the press to `winFrame`. Returns wall seconds of the timed frames, or a negative number.
 double TimePressToWin(const fs::path& levels, const json& events, int winFrame) {
     app::Options options;
     options.headless = true;
@@ -115,31 +98,32 @@ double TimePressToWin(const fs::path& levels, const json& events, int winFrame) 
     if (!script) return -1;
     world->Get<engine::Input>()->SetScript(*script);
     if (!world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) return -1;
+    const int pressFrame = events.empty() ? 1 : events.front().value("frame", 1);
     int frame = 1;
-    for (; frame < kPressFrame; ++frame) world->RunFrame(1.0f / 60.0f);
+    for (; frame < pressFrame; ++frame) world->RunFrame(1.0f / 60.0f);
     const auto start = std::chrono::steady_clock::now();
     for (; frame <= winFrame; ++frame) world->RunFrame(1.0f / 60.0f);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    benchmark::DoNotOptimize(trace.tellp());
+    // The replay must win where the bot did, or the figure is of some other run.
+    if (trace.str().find("RunnerWinGameState") == std::string::npos) return -2;
     return took.count();
 }
 
 void BM_LevelPressToWin(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     fs::path levels = LevelsFolderFor(level);
-    Outcome untouched = Play(levels, Script({}));
-    json events = Script(untouched);
-    Outcome played = Play(levels, events);
-    if (played.winFrame < 0) {
-        state.SkipWithError("the scripted run did not win the level");
+    const Outcome played = PlayWithBot(levels);
+    if (played.winFrame < 0 || played.events.empty()) {
+        state.SkipWithError("the bot did not win the level");
         return;
     }
-    const int timedFrames = played.winFrame - kPressFrame + 1;
+    const json& events = played.events;
+    const int timedFrames = played.winFrame - events.front().value("frame", 1) + 1;
     double totalSeconds = 0;
     for (auto _ : state) {
         const double seconds = TimePressToWin(levels, events, played.winFrame);
         if (seconds < 0) {
-            state.SkipWithError("the level did not load");
+            state.SkipWithError(seconds < -1 ? "the replayed input did not win" : "the level did not load");
             return;
         }
         state.SetIterationTime(seconds);
@@ -151,9 +135,35 @@ void BM_LevelPressToWin(benchmark::State& state) {
     state.counters["x_real_time"] = (1.0 / 60.0) / perFrame;
 }
 BENCHMARK(BM_LevelPressToWin)
-    ->DenseRange(1, 3)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (int level = 1; level <= CountShippedLevels(); ++level) b->Arg(level);
+    })
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The game scene with the first shipped level built, as a headless run starts it: a new World
+// with its subsystems, the scene file read and built, and its first frame (which starts the level).
+void BM_LoadGameSceneWithFirstLevel(benchmark::State& state) {
+    app::Options options;
+    options.headless = true;
+    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
+    for (auto _ : state) {
+        auto world = std::make_unique<engine::World>();
+        if (!app::PrepareWorld(*world, options).empty() ||
+            !world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) {
+            state.SkipWithError("the game scene did not load");
+            return;
+        }
+        world->RunFrame(1.0f / 60.0f);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadGameSceneWithFirstLevel)
+    ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the reference screenshots of the shipped game: start, mid-run, rope, win, lose (headless)
-# and paused (in a window under Xvfb, driven with xdotool and captured with ImageMagick's import).
+# Takes the reference screenshots of the shipped game: start, mid-run, rope, fall (the splash),
+# win, lose (headless) and paused (in a window under Xvfb, driven with xdotool and captured with ImageMagick's import).
 #
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]      (defaults: screenshots/, build/)
 #
@@ -55,13 +55,19 @@ events 30:down:270:600 31:up $((win + 45)):down:270:280 $((win + 46)):up \
     $((win + 85)):down:270:600 $((win + 86)):up > "$work/two.json"
 headless "$work/two.json" $((win + 4000)) --trace "$work/two.jsonl"
 rope=$(frame_of "$work/two.jsonl" rope_enter "" "$win")
+fall=$(frame_of "$work/two.jsonl" fall "" "$win")
 lose=$(frame_of "$work/two.jsonl" state_enter RunnerLoseGameState "$win")
 
-headless "$work/press.json" 3 --screenshot "$out/start.png" --at-frame 3
+# After the start panel's intro (0.4 s) and before the press at frame 30.
+headless "$work/press.json" 28 --screenshot "$out/start.png" --at-frame 28
 headless "$work/press.json" 400 --screenshot "$out/mid-run.png" --at-frame 400
 headless "$work/two.json" $((rope + 40)) --screenshot "$out/rope.png" --at-frame $((rope + 40))
+headless "$work/two.json" $((fall + 10)) --screenshot "$out/fall.png" --at-frame $((fall + 10))
 headless "$work/press.json" $((win + 40)) --screenshot "$out/win.png" --at-frame $((win + 40))
 headless "$work/two.json" $((lose + 40)) --screenshot "$out/lose.png" --at-frame $((lose + 40))
+# A landscape window: the panels keep their portrait places, clear of the runner.
+headless "$work/press.json" 28 --screen 960x540 --screenshot "$out/landscape-start.png" --at-frame 28
+headless "$work/press.json" $((win + 40)) --screen 960x540 --screenshot "$out/landscape-win.png" --at-frame $((win + 40))
 
 # Paused: a window on a private X display, a click to start, Escape, a capture.
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v import >/dev/null; then

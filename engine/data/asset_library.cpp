@@ -39,6 +39,7 @@ void AssetLibrary::AddRoot(const fs::path& folder) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(folder, ec);
     roots_.push_back(ec ? folder : canonical);
+    checkedHeights_.clear();  // a reference may now resolve to another file
 }
 
 std::vector<std::string> AssetLibrary::LoadedTemplatePaths() const {
@@ -52,6 +53,7 @@ void AssetLibrary::AddMount(const std::string& name, const fs::path& folder) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(folder, ec);
     mounts_.emplace_back(name, ec ? folder : canonical);
+    checkedHeights_.clear();
 }
 
 fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
@@ -147,6 +149,7 @@ std::shared_ptr<Asset> AssetLibrary::LoadAsset(const std::string& path) {
 void AssetLibrary::ClearCaches() {
     templates_.clear();
     assets_.clear();
+    checkedHeights_.clear();
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ public:
     void ClearRoots() {
         roots_.clear();
         mounts_.clear();
+        checkedHeights_.clear();
     }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
@@ -44,12 +45,22 @@ public:
     // Forgets every cached template and asset (the next load reads the files again).
     void ClearCaches();
 
+    // Files whose references were followed to the end without a loop, with the number of files
+    // on their longest chain: a later check of a file that refers to one stops there instead of
+    // reading it and everything below it again. Forgotten when the roots or the caches change.
+    const size_t* CheckedHeight(const std::string& file) const {
+        auto it = checkedHeights_.find(file);
+        return it == checkedHeights_.end() ? nullptr : &it->second;
+    }
+    void RememberChecked(const std::string& file, size_t height) { checkedHeights_[file] = height; }
+
 private:
     std::vector<std::filesystem::path> roots_;
     std::vector<std::pair<std::string, std::filesystem::path>> mounts_;
     std::unordered_map<std::string, TemplateRef> templates_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_set<std::string> loading_;  // assets being read, to refuse cycles
+    std::unordered_map<std::string, size_t> checkedHeights_;
 };
 
 // Reads a whole file; throws DataError when it cannot be read.

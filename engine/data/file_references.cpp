@@ -93,6 +93,8 @@ public:
             size_t below;
             if (auto done = heights_.find(next); done != heights_.end()) {
                 below = done->second;
+            } else if (const size_t* checked = library_.CheckedHeight(next)) {
+                below = *checked;
             } else {
                 if (chain_.size() >= kMaxFileReferenceDepth)
                     throw DataError("templates refer to each other more than " +
@@ -120,6 +122,11 @@ public:
         onChain_[key] = false;
         heights_[key] = height + 1;
         return height + 1;
+    }
+
+    // Hands the heights of the files checked to the library, once the whole walk found no loop.
+    void RememberHeights() const {
+        for (const auto& [file, height] : heights_) library_.RememberChecked(file, height);
     }
 
 private:
@@ -163,7 +170,9 @@ std::vector<FileReference> ReferencesOfAsset(const Json& asset) {
 std::string FindReferenceLoop(AssetLibrary& library, const std::filesystem::path& file,
                               const std::string& shown, const Json& root) {
     try {
-        LoopFinder(library).Visit(file.string(), shown, ReferencesOfObject(root));
+        LoopFinder finder(library);
+        finder.Visit(file.string(), shown, ReferencesOfObject(root));
+        finder.RememberHeights();
     } catch (const DataError& e) {
         return e.what();
     }

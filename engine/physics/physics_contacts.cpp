@@ -155,68 +155,108 @@ void PhysicsWorld::FindTriggerPairs() {
 }
 
 void PhysicsWorld::FindCollisionPairs() {
-    std::unordered_map<uint64_t, CollisionPair> next;
+    // The pairs are updated in place, so a pile of resting pieces allocates nothing per step; a
+    // pair's points are kept only when an event will carry them (an enter, or a stay someone hears).
+    ++collisionStep_;
     btCollisionDispatcher& dispatcher = bullet_->dispatcher;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        // The points of a manifold mostly belong to one pair of colliders: it is looked up once.
+        const ColliderRecord* lastA = nullptr;
+        const ColliderRecord* lastB = nullptr;
+        CollisionPair* lastPair = nullptr;  // null when the last pair does not count
+        bool lastSwapped = false;
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             ColliderRecord* a = RecordOf(manifold->getBody0(), point.m_index0);
             ColliderRecord* b = RecordOf(manifold->getBody1(), point.m_index1);
-            if (!a || !b || a->isTrigger || b->isTrigger || !PairCounts(*a, *b)) continue;
+            CollisionPair* found = nullptr;
+            bool swapped = false;
+            if (j > 0 && a == lastA && b == lastB) {
+                found = lastPair;
+                swapped = lastSwapped;
+            } else {
+                lastA = a;
+                lastB = b;
+                lastPair = nullptr;
+                if (!a || !b || a->isTrigger || b->isTrigger || !PairCounts(*a, *b)) continue;
+                swapped = a->id > b->id;
+                ColliderRecord* first = swapped ? b : a;
+                ColliderRecord* second = swapped ? a : b;
+                auto [it, added] = collisionPairs_.try_emplace(PairKey(first->id, second->id));
+                found = &it->second;
+                if (found->seenStep != collisionStep_) {
+                    found->seenStep = collisionStep_;
+                    found->fresh = added;
+                    found->keepContacts = added || AnyoneHears(*first, *second, kHookCollisionStay);
+                    found->a = first;
+                    found->b = second;
+                    found->contactsOnA.clear();
+                    found->impulseOnA = Vec3(0);
+                    found->touching = false;
+                }
+                lastPair = found;
+                lastSwapped = swapped;
+            }
+            if (!found) continue;
+            CollisionPair& pair = *found;
             // Bullet's normal points from body 1 towards body 0.
             btVector3 normalOnA = point.m_normalWorldOnB;
             btVector3 impulseOnA = normalOnA * point.getAppliedImpulse();
             Vec3 velocityA = a->body && a->body->rigid ? a->body->velocityBeforeStep : Vec3(0);
             Vec3 velocityB = b->body && b->body->rigid ? b->body->velocityBeforeStep : Vec3(0);
-            if (a->id > b->id) {
+            if (swapped) {
                 std::swap(a, b);
                 std::swap(velocityA, velocityB);
                 normalOnA = -normalOnA;
                 impulseOnA = -impulseOnA;
             }
-            auto [it, added] = next.try_emplace(PairKey(a->id, b->id));
-            CollisionPair& pair = it->second;
-            pair.a = a;
-            pair.b = b;
-            ContactPoint contact;
-            contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-            contact.normal = FromBullet(normalOnA);
-            contact.separation = point.getDistance();
-            contact.thisCollider = Ref<Collider>(a->collider);
-            contact.otherCollider = Ref<Collider>(b->collider);
-            pair.contactsOnA.push_back(contact);
+            if (pair.keepContacts) {
+                ContactPoint contact;
+                contact.point =
+                    FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+                contact.normal = FromBullet(normalOnA);
+                contact.separation = point.getDistance();
+                contact.thisCollider = Ref<Collider>(a->collider);
+                contact.otherCollider = Ref<Collider>(b->collider);
+                pair.contactsOnA.push_back(contact);
+            }
             pair.impulseOnA += FromBullet(impulseOnA);
             pair.velocityOfBRelativeToA = velocityB - velocityA;
             pair.touching = pair.touching || point.getDistance() <= 0 || point.getAppliedImpulse() > 0;
         }
     }
-    // A pair starts when it really touches; once started, it lasts while Bullet keeps its points.
-    for (auto it = next.begin(); it != next.end();)
-        if (!it->second.touching && !collisionPairs_.count(it->first))
-            it = next.erase(it);
-        else
-            ++it;
 
-    std::vector<std::pair<uint64_t, PairEvent>> events;
-    for (const auto& [key, pair] : next) {
-        const bool stays = collisionPairs_.count(key) != 0;
-        if (stays && !AnyoneHears(*pair.a, *pair.b, kHookCollisionStay)) continue;
-        PairEvent e = MakeEvent(stays ? EventKind::Stay : EventKind::Enter, false, *pair.a, *pair.b);
-        e.contactsOnA = pair.contactsOnA;
-        e.impulseOnA = pair.impulseOnA;
-        e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
-        events.emplace_back(key, std::move(e));
-    }
-    for (const auto& [key, pair] : collisionPairs_)
-        if (!next.count(key)) {
+    // A pair starts when it really touches; once started, it lasts while Bullet keeps its points.
+    auto& events = scratch_.events;
+    events.clear();
+    for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
+        const uint64_t key = it->first;
+        CollisionPair& pair = it->second;
+        if (pair.seenStep != collisionStep_) {
             PairEvent e = MakeEvent(EventKind::Exit, false, *pair.a, *pair.b);
             e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
             events.emplace_back(key, std::move(e));
+            it = collisionPairs_.erase(it);
+            continue;
         }
+        if (pair.fresh && !pair.touching) {
+            it = collisionPairs_.erase(it);
+            continue;
+        }
+        if (pair.keepContacts) {
+            PairEvent e = MakeEvent(pair.fresh ? EventKind::Enter : EventKind::Stay, false, *pair.a, *pair.b);
+            e.contactsOnA = pair.contactsOnA;
+            e.impulseOnA = pair.impulseOnA;
+            e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
+            events.emplace_back(key, std::move(e));
+        }
+        pair.fresh = false;
+        ++it;
+    }
     std::sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, event] : events) pending_.push_back(std::move(event));
-    collisionPairs_ = std::move(next);
+    events.clear();
 }
 
 PhysicsWorld::PairEvent PhysicsWorld::MakeEvent(EventKind kind, bool trigger, const ColliderRecord& a,

@@ -116,7 +116,10 @@ private:
         std::vector<ContactPoint> contactsOnA;  // normals towards a
         Vec3 impulseOnA{0};
         Vec3 velocityOfBRelativeToA{0};
-        bool touching = false;  // a point at or inside the surface, or a solver impulse
+        bool touching = false;      // a point at or inside the surface, or a solver impulse
+        bool fresh = false;         // not a pair at the step before
+        bool keepContacts = false;  // its points go into this step's event
+        uint64_t seenStep = 0;      // the last step Bullet had points for it
     };
     // A contact change to deliver; holds handles, since a hook may disable or destroy anything.
     struct PairEvent {
@@ -192,6 +195,7 @@ private:
 
     std::unordered_map<uint64_t, TriggerPair> triggerPairs_;
     std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
+    uint64_t collisionStep_ = 0;
     std::vector<PairEvent> pending_;
     bool delivering_ = false;
     // Reused by each step's trigger pass, so that a step allocates nothing once warmed up.

@@ -14,6 +14,7 @@ namespace engine {
 class Camera;
 class Renderer;
 class DirectionalLight;
+class Fog;
 class Canvas;
 class ParticleSystem;
 class World;
@@ -43,6 +44,8 @@ public:
     void Remove(Renderer& r) { std::erase(renderers_, &r); }
     void Add(DirectionalLight& l) { lights_.push_back(&l); }
     void Remove(DirectionalLight& l) { std::erase(lights_, &l); }
+    void Add(Fog& f) { fogs_.push_back(&f); }
+    void Remove(Fog& f) { std::erase(fogs_, &f); }
     void Add(Canvas& c) { canvases_.push_back(&c); }
     void Remove(Canvas& c) { std::erase(canvases_, &c); }
     void Add(ParticleSystem& p) { particles_.push_back(&p); }
@@ -51,6 +54,7 @@ public:
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Renderer*>& renderers() const { return renderers_; }
     const std::vector<DirectionalLight*>& lights() const { return lights_; }
+    const std::vector<Fog*>& fogs() const { return fogs_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 
@@ -62,6 +66,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Renderer*> renderers_;
     std::vector<DirectionalLight*> lights_;
+    std::vector<Fog*> fogs_;
     std::vector<Canvas*> canvases_;
     std::vector<ParticleSystem*> particles_;
 };

@@ -14,7 +14,10 @@ ENGINE_DEFINE_TYPE(Material, "Material") {
     type.Field("shader", &Material::shader)
         .Field("color", &Material::color)
         .Field("textures", &Material::textures)
-        .Field("transparent", &Material::transparent);
+        .Field("transparent", &Material::transparent)
+        .Field("fog", &Material::fog)
+        .Field("textureScale", &Material::textureScale)
+        .Field("textureScroll", &Material::textureScroll);
 }
 
 const std::vector<std::string>& Material::TexturePropertyNames(ShaderKind) {

@@ -1,7 +1,9 @@
 // A surface description shared by renderers: a shader, a colour and named texture properties.
 //
 // A material file is {"type": "Material", "shader": "Lit", "color": [1, 0, 0],
-// "textures": {"_BaseMap": "textures/wood.png"}}. Every renderer naming the same file shares one
+// "textures": {"_BaseMap": "textures/wood.png"}}. A texture can repeat across the surface
+// (`textureScale` copies along u and v) and drift (`textureScroll`, in texture widths per second of
+// scaled time), for water, ropes and other running patterns. Every renderer naming the same file shares one
 // Material; a renderer's own copy (Renderer::materials) changes only that renderer.
 #pragma once
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/color.h"
+#include "engine/core/math.h"
 #include "engine/data/asset.h"
 #include "engine/render/texture.h"
 
@@ -47,6 +50,14 @@ class Material : public Asset {
     Color color = Color::White();
     std::map<std::string, TextureRef> textures;
     bool transparent = false;
+    // Whether the scene's fog covers this material (a sky or a backdrop turns it off).
+    bool fog = true;
+    // Copies of the texture along u and v; other than 1 (or a scroll) the texture repeats.
+    Vec2 textureScale{1, 1};
+    // Movement of the texture, in texture widths per second (scaled time).
+    Vec2 textureScroll{0, 0};
+    // True when the texture is sampled past its edges (repeating).
+    bool TextureRepeats() const { return textureScale != Vec2(1, 1) || textureScroll != Vec2(0, 0); }
 };
 
 using MaterialRef = std::shared_ptr<Material>;

@@ -11,7 +11,8 @@
 
 ENGINE_ENUM_NAMES(engine::CanvasScaleMode,
                   {{engine::CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-                   {engine::CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}});
+                   {engine::CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"},
+                   {engine::CanvasScaleMode::FitReference, "FitReference"}});
 
 namespace engine {
 
@@ -27,6 +28,8 @@ float Canvas::ScaleFactor() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
     const float w = static_cast<float>(ScreenWidth(world())), h = static_cast<float>(ScreenHeight(world()));
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    if (scaleMode == CanvasScaleMode::FitReference)
+        return std::min(w / referenceResolution.x, h / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::pow(w / referenceResolution.x, 1 - m) * std::pow(h / referenceResolution.y, m);
 }

@@ -6,7 +6,10 @@
 // - ConstantPixelSize: the factor is `scaleFactor` (1: one unit is one pixel);
 // - ScaleWithScreenSize: the factor blends the width ratio W / referenceResolution.x and the
 //   height ratio H / referenceResolution.y geometrically, by `matchWidthOrHeight` (0: width only,
-//   1: height only): factor = (W/rw)^(1-m) * (H/rh)^m.
+//   1: height only): factor = (W/rw)^(1-m) * (H/rh)^m;
+// - FitReference: the factor is the smaller of the two ratios, so the whole reference area fits
+//   on the screen: a layout made for a portrait screen keeps its proportions on a landscape one
+//   (smaller, with room to spare at the sides) instead of crowding the middle.
 // The canvas keeps its object at the origin, unrotated, scaled by that factor.
 #pragma once
 
@@ -16,7 +19,7 @@
 
 namespace engine {
 
-enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReference };
 
 class Canvas : public Component {
     ENGINE_OBJECT(Canvas, Component)

@@ -80,10 +80,54 @@ TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
     EXPECT_EQ(a, b);
 }
 
+// A display of the test's own: the suite's shared virtual display runs other tests' windows at the
+// same time, and a window that loses the focus to one of them pauses, which a headless replay does
+// not. Empty when no X server program can be started.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
 // The window runs the game at the fixed step of a headless run, so what a window session wrote can
 // be played again headless, frame for frame.
 TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
+    PrivateDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "needs the Xvfb program for a display of its own";
     fs::path dir = Folder("window");
     const std::string common = " --scene '" + kGameScene + "' --screen 540x960";
     pid_t child = fork();
@@ -92,7 +136,8 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
         // The GL driver's own allocations outlive the window; in a sanitizer build they are not ours to
         // check.
         const std::string command =
-            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE "'" + common +
+            "DISPLAY=" + display.name() +
+            " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE "'" + common +
             " --data-dir " + Q(dir / "data") + " --autoplay --record " + Q(dir / "session.json") +
             " --trace " + Q(dir / "window.jsonl") + " >" + Q(dir / "out.txt") + " 2>" + Q(dir / "err.txt");
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

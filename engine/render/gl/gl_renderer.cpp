@@ -1,6 +1,7 @@
 #include "engine/render/gl/gl_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -8,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
+#include "engine/render/fog.h"
 #include "engine/render/graphics.h"
 #include "engine/render/light.h"
 #include "engine/render/renderer.h"
@@ -140,6 +142,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const Light&) {
 
     const Mat4 viewProjection = currentProjection_.ProjectionMatrix() * currentProjection_.ViewMatrix();
     glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    SetFogPass(true, currentProjection_.position);
     const Frustum frustum(viewProjection);
 
     DrawList list;
@@ -228,6 +231,7 @@ void GlRenderer::DrawUi(int width, int height) {
     const Mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f);
     glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
+    SetFogPass(false, Vec3(0));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -252,15 +256,37 @@ void GlRenderer::DrawUi(int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::SetFogPass(bool allowed, const Vec3& eye) {
+    const Graphics* g = world_.Get<Graphics>();
+    const Fog* fog = allowed && g && !g->fogs().empty() ? g->fogs().front() : nullptr;
+    fogPass_ = fog != nullptr;
+    if (!fog) return;
+    glUniform3f(program_.fogColor, fog->color.r, fog->color.g, fog->color.b);
+    glUniform1f(program_.fogStart, fog->startDistance);
+    glUniform1f(program_.fogEnd, fog->endDistance);
+    glUniform3fv(program_.eye, 1, glm::value_ptr(eye));
+}
+
 void GlRenderer::ApplyMaterial(const DrawItem& item) {
     const Material& m = *item.material;
     glUniform4f(program_.color, m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform1i(program_.lit, m.shader == ShaderKind::Lit ? 1 : 0);
+    glUniform1i(program_.fog, fogPass_ && m.fog ? 1 : 0);
     const Texture* texture = item.texture;
     glUniform1i(program_.useTexture, texture ? 1 : 0);
+    // Scrolls wrap at whole texture widths, so a long run keeps its precision.
+    const double seconds = world_.time().time;
+    const Vec2 offset(static_cast<float>(std::fmod(m.textureScroll.x * seconds, 1.0)),
+                      static_cast<float>(std::fmod(m.textureScroll.y * seconds, 1.0)));
+    glUniform2f(program_.uvScale, m.textureScale.x, m.textureScale.y);
+    glUniform2f(program_.uvOffset, offset.x, offset.y);
     if (texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, resources_->TextureOf(*texture));
+        // Wrapping is the texture's state: set on each use, as materials sharing it may differ.
+        const GLint wrap = m.TextureRepeats() ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     }
     if (item.twoSided) {
         glDisable(GL_CULL_FACE);

@@ -60,6 +60,9 @@ private:
     void DrawRun(const std::vector<const DrawItem*>& items, size_t begin, size_t end);
     void ApplyMaterial(const DrawItem& item);
     Light CurrentLight() const;
+    // Sets the fog of a camera's pass from the first enabled Fog (off without one); the UI pass
+    // turns it off.
+    void SetFogPass(bool allowed, const Vec3& eye);
 
     World& world_;
     bool offscreen_;
@@ -76,6 +79,7 @@ private:
     Stats stats_;
     std::vector<float> instanceData_;
     Projection currentProjection_;
+    bool fogPass_ = false;
 };
 
 }  // namespace engine

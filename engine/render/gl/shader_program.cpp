@@ -15,11 +15,14 @@ uniform mat4 uViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vTint;
+out vec3 vWorld;
 void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vNormal = mat3(aModel) * aNormal;
     vUv = aUv;
     vTint = aTint;
-    gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -28,6 +31,7 @@ precision highp int;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform int uLit;
 uniform int uUseTexture;
@@ -36,15 +40,28 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uSoftness;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uEye;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vTint;
+    vec2 uv = vUv * uUvScale + uUvOffset;
     // Images are stored with their top row first.
-    if (uUseTexture != 0) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    if (uUseTexture != 0) base *= texture(uTexture, vec2(uv.x, 1.0 - uv.y));
     if (uLit != 0) {
         float facing = dot(normalize(vNormal), uToLight);
         float wrapped = clamp((facing + uSoftness) / (1.0 + uSoftness), 0.0, 1.0);
         base.rgb *= uAmbient + uLightColor * wrapped;
+    }
+    if (uFog != 0) {
+        float span = max(uFogEnd - uFogStart, 0.0001);
+        float amount = clamp((distance(vWorld, uEye) - uFogStart) / span, 0.0, 1.0);
+        base.rgb = mix(base.rgb, uFogColor, amount);
     }
     fragColor = base;
 }
@@ -105,6 +122,13 @@ bool ShaderProgram::Build(std::string& error) {
     lightColor = glGetUniformLocation(program_, "uLightColor");
     ambient = glGetUniformLocation(program_, "uAmbient");
     softness = glGetUniformLocation(program_, "uSoftness");
+    uvScale = glGetUniformLocation(program_, "uUvScale");
+    uvOffset = glGetUniformLocation(program_, "uUvOffset");
+    fog = glGetUniformLocation(program_, "uFog");
+    fogColor = glGetUniformLocation(program_, "uFogColor");
+    fogStart = glGetUniformLocation(program_, "uFogStart");
+    fogEnd = glGetUniformLocation(program_, "uFogEnd");
+    eye = glGetUniformLocation(program_, "uEye");
     return true;
 }
 

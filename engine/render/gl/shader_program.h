@@ -1,5 +1,6 @@
-// The one shader program of the renderer: lit or unlit surfaces, an optional base texture, a
-// tint per instance. GLSL 3.30 core using only what GLES 3.00 also has.
+// The one shader program of the renderer: lit or unlit surfaces, an optional base texture (scaled
+// and moved), a tint per instance, and linear distance fog. GLSL 3.30 core using only what GLES 3.00 also
+// has.
 #pragma once
 
 #include "engine/render/gl/gl_api.h"
@@ -37,6 +38,13 @@ public:
     GLint lightColor = -1;
     GLint ambient = -1;
     GLint softness = -1;
+    GLint uvScale = -1;
+    GLint uvOffset = -1;
+    GLint fog = -1;
+    GLint fogColor = -1;
+    GLint fogStart = -1;
+    GLint fogEnd = -1;
+    GLint eye = -1;
 
 private:
     GLuint program_ = 0;

@@ -96,4 +96,48 @@ TEST_P(ReferenceLoopTest, IsFoundWhenLoadingAndWhenValidating) {
 INSTANTIATE_TEST_SUITE_P(Cases, ReferenceLoopTest, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file checked once is not read again by later checks; what they learn from it must still add
+// up: a chain made long by a part checked earlier is refused, and a file changed on disk after the
+// caches were cleared is read again.
+class CheckedFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) / ("br_checked_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        world_.assets().AddRoot(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    std::string LoadError(const std::string& name) {
+        try {
+            world_.assets().LoadTemplate(name);
+        } catch (const engine::DataError& e) {
+            return e.what();
+        }
+        return {};
+    }
+
+    fs::path dir_;
+    engine::World world_;
+};
+
+TEST_F(CheckedFilesTest, AChainLongOnlyWithAnEarlierCheckedPartIsRefused) {
+    for (int i = 0; i < 40; ++i)
+        Write("t" + std::to_string(100 + i) + ".template.json",
+              Spawning("T", i == 39 ? "" : "t" + std::to_string(101 + i) + ".template.json"));
+    EXPECT_EQ(LoadError("t120.template.json"), "");  // 20 files: fine on its own
+    EXPECT_NE(LoadError("t100.template.json").find("more than 32 deep"), std::string::npos);
+}
+
+TEST_F(CheckedFilesTest, AFileChangedAfterTheCachesAreClearedIsReadAgain) {
+    Write("a.template.json", Spawning("A", "b.template.json"));
+    Write("b.template.json", Spawning("B", ""));
+    ASSERT_EQ(LoadError("a.template.json"), "");
+    Write("b.template.json", Spawning("B", "a.template.json"));
+    world_.assets().ClearCaches();
+    EXPECT_NE(LoadError("a.template.json").find("a.template.json -> b.template.json -> a.template.json"),
+              std::string::npos);
+}
+
 }  // namespace

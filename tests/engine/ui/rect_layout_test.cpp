@@ -145,6 +145,24 @@ TEST(Canvas, ScaleFactorFromTheReferenceResolution) {
     }
 }
 
+TEST(Canvas, FitReferenceKeepsTheWholeReferenceAreaOnScreen) {
+    struct Case {
+        int width, height;
+        float factor;
+    };
+    // Portrait at the reference's shape, landscape (the height decides), square and wide.
+    const Case cases[] = {
+        {540, 960, 0.5f}, {960, 540, 540.0f / 1920}, {1080, 1080, 1080.0f / 1920}, {4000, 1920, 1}};
+    for (const Case& c : cases) {
+        UiWorld ui(c.width, c.height);
+        ui.canvas->scaleMode = engine::CanvasScaleMode::FitReference;
+        EXPECT_NEAR(ui.canvas->ScaleFactor(), c.factor, 1e-5f) << c.width << "x" << c.height;
+        const Vec2 size = ui.canvas->rect().size;
+        EXPECT_GE(size.x + 1e-2f, 1080) << "the reference width fits";
+        EXPECT_GE(size.y + 1e-2f, 1920) << "the reference height fits";
+    }
+}
+
 TEST(Canvas, ElementsScaleWithTheCanvasAndStayOnScreen) {
     UiWorld ui(540, 960);
     ui.canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
