@@ -15,7 +15,7 @@ using engine::LoopType;
 using engine::Tween;
 using engine::TweenSystem;
 
-constexpr float kFrame = 0.25f;  // exact in binary, so pass boundaries fall on frames
+constexpr float kPassFrame = 0.25f;  // exact in binary, so pass boundaries fall on frames
 
 struct PassCase {
     const char* name;
@@ -65,8 +65,8 @@ TEST_F(TweenPasses, PassCountsAndCompletion) {
             completedAt = clock;
         });
         for (int frame = 0; frame < 80; ++frame) {
-            clock += kFrame;
-            world.RunFrame(kFrame);
+            clock += kPassFrame;
+            world.RunFrame(kPassFrame);
         }
         if (c.completesAfter > 0) {
             EXPECT_EQ(completions, 1);
@@ -85,7 +85,7 @@ TEST_F(TweenPasses, RestartRunsFromTheStartAndBackAndForthFlips) {
     std::vector<float> restart, pingPong;
     tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { restart.push_back(v); }).SetLoopCount(2);
     tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { pingPong.push_back(v); }).SetPingPong(1);
-    for (int i = 0; i < 8; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < 8; ++i) world.RunFrame(kPassFrame);
     const std::vector<float> expectedRestart = {0.25f, 0.5f, 0.75f, 0, 0.25f, 0.5f, 0.75f, 1};
     const std::vector<float> expectedPingPong = {0.25f, 0.5f, 0.75f, 1, 0.75f, 0.5f, 0.25f, 0};
     EXPECT_EQ(restart, expectedRestart);
@@ -97,7 +97,7 @@ TEST_F(TweenPasses, EachBackwardPassIsEasedInItsOwnDirection) {
     tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { values.push_back(v); })
         .SetEase(engine::Ease::InQuad)
         .SetPingPong(1);
-    for (int i = 0; i < 6; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < 6; ++i) world.RunFrame(kPassFrame);
     // Out: t^2. Back: 1 - t^2, so the return starts slowly as well.
     const std::vector<float> expected = {0.0625f, 0.25f, 0.5625f, 1, 1 - 0.0625f, 0.75f};
     ASSERT_EQ(values.size(), expected.size());
@@ -139,10 +139,10 @@ TEST_F(TweenPasses, ZeroOrNegativeDurationCompletesOnTheFirstUpdate) {
         Tween& t = tweens.Value(0.0f, 1.0f, c.duration, [&](float v) { value = v; });
         c.configure(t);
         t.OnComplete([&] { ++completions; });
-        world.RunFrame(kFrame);
+        world.RunFrame(kPassFrame);
         EXPECT_EQ(completions, 1);
         EXPECT_GE(value, 0);
-        world.RunFrame(kFrame);
+        world.RunFrame(kPassFrame);
         EXPECT_EQ(completions, 1);
     }
 }
@@ -151,13 +151,13 @@ TEST_F(TweenPasses, DelayWaitsBeforeTheFirstPassAndTheStartIsReadThen) {
     float x = 0;
     std::vector<float> seen;
     tweens.To([&] { return x; }, [&](float v) { x = v, seen.push_back(v); }, 10.0f, 1.0f).SetDelay(0.5f);
-    world.RunFrame(kFrame);
+    world.RunFrame(kPassFrame);
     EXPECT_TRUE(seen.empty());
     x = 6;  // changed during the delay: the tween starts from here
-    world.RunFrame(kFrame);
+    world.RunFrame(kPassFrame);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FLOAT_EQ(seen[0], 6);  // first pass begins: 0 s into it
-    for (int i = 0; i < 4; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < 4; ++i) world.RunFrame(kPassFrame);
     EXPECT_FLOAT_EQ(x, 10);
 }
 
@@ -170,7 +170,7 @@ TEST_F(TweenPasses, CompletionCallbacksRunOnceInOrderAfterTheTweenHasStopped) {
         calls.push_back("second");
     });
     EXPECT_EQ(t.CompletionCallbackCount(), 2u);
-    for (int i = 0; i < 6; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < 6; ++i) world.RunFrame(kPassFrame);
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 }
 
@@ -183,7 +183,7 @@ TEST_F(TweenPasses, DelayedCallsFireAfterTheirDelayAndCanReschedule) {
         });
     };
     schedule();
-    for (int i = 0; i < 20; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < 20; ++i) world.RunFrame(kPassFrame);
     EXPECT_EQ(fired, (std::vector<double>{1, 2, 3}));
 }
 
@@ -192,18 +192,18 @@ TEST_F(TweenPasses, UnscaledTweensRunWhileTheGameClockIsPaused) {
     int scaledDone = 0, unscaledDone = 0;
     tweens.Value(0.0f, 1.0f, 1.0f, [](float) {}).OnComplete([&] { ++scaledDone; });
     tweens.Value(0.0f, 1.0f, 1.0f, [](float) {}).SetUnscaledTime().OnComplete([&] { ++unscaledDone; });
-    for (int i = 0; i < 8; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < 8; ++i) world.RunFrame(kPassFrame);
     EXPECT_EQ(unscaledDone, 1);
     EXPECT_EQ(scaledDone, 0);
     world.time().timeScale = 2;
-    for (int i = 0; i < 2; ++i) world.RunFrame(kFrame);
+    for (int i = 0; i < 2; ++i) world.RunFrame(kPassFrame);
     EXPECT_EQ(scaledDone, 1);
 }
 
 TEST_F(TweenPasses, IdsAreUniqueAndZeroNamesNone) {
     std::set<engine::TweenId> ids;
     for (int i = 0; i < 50; ++i) ids.insert(tweens.DelayedCall(0, [] {}).Id());
-    world.RunFrame(kFrame);
+    world.RunFrame(kPassFrame);
     for (int i = 0; i < 50; ++i) ids.insert(tweens.Value(0.0f, 1.0f, 1.0f, [](float) {}).Id());
     EXPECT_EQ(ids.size(), 100u);
     EXPECT_FALSE(ids.contains(0));
