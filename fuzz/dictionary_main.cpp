@@ -8,10 +8,11 @@
 
 int main() {
     std::set<std::string> words = {
-        "objects", "root",   "template", "overrides", "components", "children", "type",  "id",     "name",
-        "layer",   "active", "enabled",  "transform", "position",   "rotation", "scale", "events", "frame",
-        "finger",  "x",      "y",        "key",       "device",     "down",     "move",  "up",     "cancel",
-        "quit",    "#root",  "1e400",    "-1e400",    "null",       "true",     "false"};
+        "objects", "root",   "template", "overrides", "components", "children", "type",      "id",
+        "name",    "layer",  "active",   "enabled",   "transform",  "position", "rotation",  "scale",
+        "events",  "frame",  "finger",   "x",         "y",          "key",      "device",    "down",
+        "move",    "up",     "cancel",   "quit",      "service",    "params",   "timestamp", "#root",
+        "1e400",   "-1e400", "null",     "true",      "false"};
     for (const engine::TypeInfo* type : engine::TypeRegistry::Instance().All()) {
         words.insert(type->Name());
         for (const engine::FieldInfo* field : type->AllFields()) words.insert(field->name);

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(loader_fuzz scene_fuzz level_fuzz asset_fuzz input_fuzz prefs_fuzz)
+[ ${#targets[@]} -eq 0 ] && targets=(loader_fuzz scene_fuzz level_fuzz asset_fuzz input_fuzz prefs_fuzz outbox_fuzz)
 jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 dir="$root/build-fuzz"
 
@@ -19,7 +19,8 @@ fi
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_FUZZ=ON \
-  -DBR_BUILD_TESTS=OFF -DBR_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DBR_BUILD_TESTS=OFF -DBR_BUILD_BENCH=OFF -DBR_UNITY="$([ "${BR_UNITY:-1}" = 1 ] && echo ON || echo OFF)" \
+  "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}" fuzz_dictionary
 
 "$dir/fuzz/fuzz_dictionary" >"$dir/data.dict"
@@ -37,6 +38,7 @@ seed scene_fuzz "$a"/scenes/*.json "$a"/samples/*.json "$a"/templates/*.json "$f
 seed level_fuzz "$a"/levels/*.json
 seed asset_fuzz $(find "$a" -name '*.material.json' -o -name '*.asset.json')
 seed input_fuzz "$fx"/input/*.json
+seed outbox_fuzz "$fx"/sdk/outbox/*.outbox
 mkdir -p "$dir/corpus/prefs_fuzz"
 printf '{"best": 3, "PrivacyStatus": "{\\"dataShareConsent\\":true}", "volume": 0.25}\n' \
   >"$dir/corpus/prefs_fuzz/seed.json"

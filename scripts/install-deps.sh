@@ -9,6 +9,7 @@ packages=(
   libglm-dev libbullet-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libegl1 fonts-dejavu-core
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -12,8 +12,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 export BR_JOBS=$jobs
-# Every build below compiles in batches unless BR_UNITY=0: a clean build then costs a third of the
-# processor time (docs/building.md).
+# Every build below compiles in batches unless BR_UNITY=0: a clean build then takes about a third
+# of the time (docs/building.md).
 export BR_UNITY=${BR_UNITY:-1}
 "$root/scripts/install-deps.sh"
 

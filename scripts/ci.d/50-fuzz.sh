@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
-# CI job: every fuzz target for a short while (BR_FUZZ_SECONDS each, default 20), when clang is
-# there; the corpora are seeded from the shipped files each time.
+# CI job: every fuzz target for a short while (BR_FUZZ_SECONDS each, default 15); the corpora are
+# seeded from the shipped files each time. BR_WITH_FUZZ=0 leaves it out.
 set -euo pipefail
-# Off unless BR_WITH_FUZZ=1: the targets of the whole game have not all been built with clang yet.
-if [ "${BR_WITH_FUZZ:-0}" != "1" ]; then
-  echo "fuzz: skipped (BR_WITH_FUZZ=1 runs it)"
+if [ "${BR_WITH_FUZZ:-1}" = "0" ]; then
+  echo "fuzz: skipped (BR_WITH_FUZZ=0)"
   exit 0
 fi
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz: clang++ is not installed; skipped"
-  exit 0
-fi
-exec bash scripts/fuzz.sh "${BR_FUZZ_SECONDS:-20}"
+exec bash scripts/fuzz.sh "${BR_FUZZ_SECONDS:-15}"

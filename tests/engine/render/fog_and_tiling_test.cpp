@@ -48,11 +48,11 @@ TEST(Fog, AmountGrowsLinearlyFromStartToEnd) {
     }
 }
 
-struct FogPixel {
+struct SampledRgb {
     int r, g, b;
 };
 
-bool Near(FogPixel p, FogPixel q) {
+bool Near(SampledRgb p, SampledRgb q) {
     return std::abs(p.r - q.r) < 12 && std::abs(p.g - q.g) < 12 && std::abs(p.b - q.b) < 12;
 }
 
@@ -91,7 +91,7 @@ public:
         engine::WritePng(::testing::TempDir() + "fog_and_tiling.png", width_, height_, pixels_, error);
     }
     // The pixel where a world point shows.
-    FogPixel At(const Vec3& point) const {
+    SampledRgb At(const Vec3& point) const {
         const Vec3 s = engine::Camera::Main(const_cast<engine::World&>(world_))->WorldToScreenPoint(point);
         const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
         const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
@@ -156,7 +156,7 @@ std::vector<bool> RedAcross(Picture& picture, const Vec3& centre, float size) {
     std::vector<bool> red;
     for (int i = 0; i < 8; ++i) {
         const float x = centre.x - size / 2 + size * (static_cast<float>(i) + 0.5f) / 8;
-        const FogPixel p = picture.At({x, centre.y, centre.z});
+        const SampledRgb p = picture.At({x, centre.y, centre.z});
         red.push_back(p.r > p.g);
     }
     return red;
