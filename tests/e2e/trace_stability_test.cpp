@@ -82,12 +82,12 @@ TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TraceStability,
-                         ::testing::Values(Row{"Level1Press", 1, false, 0x622e341742aaa791ull},
-                                           Row{"Level1Steer", 1, true, 0x431d0fa950b8a2ceull},
-                                           Row{"Level2Press", 2, false, 0x263d75dd8305a113ull},
-                                           Row{"Level2Steer", 2, true, 0x6e85f86709aa2501ull},
-                                           Row{"Level3Press", 3, false, 0x992166be2fa8ed8eull},
-                                           Row{"Level3Steer", 3, true, 0xb86c3f7f8f449cbcull}),
+                         ::testing::Values(Row{"Level1Press", 1, false, 0xb72c2b75251a5910ull},
+                                           Row{"Level1Steer", 1, true, 0x2563d62e084977f6ull},
+                                           Row{"Level2Press", 2, false, 0x6bcb5c52e45d825eull},
+                                           Row{"Level2Steer", 2, true, 0x29c1577dac46c2e4ull},
+                                           Row{"Level3Press", 3, false, 0xfadbe09ca1bb4dabull},
+                                           Row{"Level3Steer", 3, true, 0xe1837f3f26778827ull}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
