@@ -5,6 +5,8 @@
 
 #include "app/autoplay/autoplay_driver.h"
 #include "app/autoplay/track_view.h"
+#include "app/level_jobs.h"
+#include "app/processors.h"
 #include "app/runs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -19,6 +21,9 @@
 namespace app {
 
 namespace {
+
+// The track a level should have: 45 to 90 seconds at the runner's 7 units a second.
+constexpr float kShortestLevel = 300, kLongestLevel = 600;
 
 // Longest a level may take: ten minutes of game time.
 constexpr long kFrameLimit = 60L * 60 * 10;
@@ -124,6 +129,14 @@ void PlayLevelHeadless(const Options& base, int index, bool bot, LevelOutcome& o
     }
 }
 
+const char* LevelProblem(const LevelOutcome& outcome) {
+    if (!outcome.botWon) return "  <- the bot cannot win it";
+    if (outcome.index > 0 && outcome.idleWon) return "  <- can be won without playing";
+    if (outcome.length < kShortestLevel) return "  <- shorter than 300 units";
+    if (outcome.length > kLongestLevel) return "  <- longer than 600 units";
+    return "";
+}
+
 int RunVerifyLevels(const Options& options) {
     std::string error;
     const int count = CountLevels(options, error);
@@ -134,24 +147,28 @@ int RunVerifyLevels(const Options& options) {
     std::printf("%-6s %8s %6s %8s %6s %8s %11s\n", "level", "length", "bot", "score", "stars", "seconds",
                 "do-nothing");
     int failures = 0;
-    for (int i = 0; i < count; ++i) {
+    const int jobs = options.verifyJobs > 0 ? options.verifyJobs : UsableProcessors();
+    auto play = [&options](int index) {
         LevelOutcome outcome;
-        PlayLevelHeadless(options, i, true, outcome);
-        if (outcome.error.empty()) PlayLevelHeadless(options, i, false, outcome);
+        outcome.index = index;
+        PlayLevelHeadless(options, index, true, outcome);
+        if (outcome.error.empty()) PlayLevelHeadless(options, index, false, outcome);
+        return outcome;
+    };
+    PlayLevelsSideBySide(count, jobs, play, [&](const LevelOutcome& outcome) {
+        const int i = outcome.index;
         if (!outcome.error.empty()) {
             std::printf("%-6d %s\n", i + 1, ("error: " + outcome.error).c_str());
             ++failures;
-            continue;
+            return;
         }
-        const bool mustLose = i > 0;
-        const bool ok = outcome.botWon && (!mustLose || !outcome.idleWon);
-        failures += ok ? 0 : 1;
-        std::printf(
-            "%-6d %8.1f %6s %8.0f %3d/%-2d %8.1f %11s%s\n", i + 1, outcome.length,
-            outcome.botWon ? "won" : "lost", outcome.botScore, outcome.stars, outcome.starCount,
-            outcome.botFrames * options.frameTime, outcome.idleWon ? "won" : "lost",
-            ok ? "" : (outcome.botWon ? "  <- can be won without playing" : "  <- the bot cannot win it"));
-    }
+        const char* problem = LevelProblem(outcome);
+        failures += *problem ? 1 : 0;
+        std::printf("%-6d %8.1f %6s %8.0f %3d/%-2d %8.1f %11s%s\n", i + 1, outcome.length,
+                    outcome.botWon ? "won" : "lost", outcome.botScore, outcome.stars, outcome.starCount,
+                    outcome.botFrames * options.frameTime, outcome.idleWon ? "won" : "lost", problem);
+        std::fflush(stdout);
+    });
     std::printf("%d level(s), %d problem(s)\n", count, failures);
     return failures == 0 ? 0 : 1;
 }

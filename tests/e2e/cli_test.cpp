@@ -212,6 +212,7 @@ std::vector<std::string> Scene(const std::string& file) {
 const BadRun kBadRuns[] = {
     {"unknown_flag", {"--headless", "--bogus"}, {"--bogus"}},
     {"bad_frames", {"--headless", "--frames", "many"}, {"--frames", "'many'"}},
+    {"zero_jobs", {"verify-levels", "--jobs", "0"}, {"--jobs", "'0'"}},
     {"bad_seed", {"--headless", "--seed", "x"}, {"--seed"}},
     {"negative_seed", {"--headless", "--seed", "-1"}, {"--seed", "'-1'"}},
     {"nan_frame_time", {"--headless", "--frame-time", "nan"}, {"--frame-time", "'nan'"}},
