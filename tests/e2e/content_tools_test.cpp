@@ -88,14 +88,36 @@ TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
     EXPECT_EQ(a, b);
 }
 
-// The window runs the game at the fixed step of a headless run, so what a window session wrote can
-// be played again headless, frame for frame.
-TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
-    fs::path dir = Folder("window");
-    const std::string common = " --scene '" + kGameScene + "' --screen 540x960";
+// The first frame of a trace at which the game's time stood still while frames went on: the
+// window was paused (it lost the focus, to another window on the same display); 0 when it never was.
+long PausedFrame(const std::string& trace) {
+    std::istringstream lines(trace);
+    std::string line;
+    long frame = -1;
+    double time = -1;
+    while (std::getline(lines, line)) {
+        nlohmann::json l = nlohmann::json::parse(line, nullptr, false);
+        if (l.is_discarded() || !l.contains("frame") || !l.contains("time")) continue;
+        const long f = l["frame"];
+        const double t = l["time"];
+        if (f > frame && frame >= 0 && t == time) return f;
+        frame = f;
+        time = t;
+    }
+    return 0;
+}
+
+// A bot session in a window until it has played `frames` frames (its pace is the fixed step
+// whatever the machine, so a slow machine only takes longer), stopped with SIGTERM. Its trace.
+std::string PlayInAWindow(const fs::path& dir, const std::string& common, long frames) {
+    fs::remove(dir / "window.jsonl");
+    fs::remove(dir / "session.json");
+    fs::remove_all(dir / "data");
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return {};
+    }
     if (child == 0) {
         // The GL driver's own allocations outlive the window; in a sanitizer build they are not ours to
         // check.
@@ -106,18 +128,32 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // Until the window has played 15 s of game time with the bot steering (its pace is the fixed
-    // step whatever the machine, so a slow machine only takes longer), or a few minutes at most.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(6);
-    constexpr long kFrames = 900;
     while (std::chrono::steady_clock::now() < deadline &&
-           LastTracedFrame(Slurp(dir / "window.jsonl")) < kFrames)
+           LastTracedFrame(Slurp(dir / "window.jsonl")) < frames)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     kill(child, SIGTERM);
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
-    const std::string window = Slurp(dir / "window.jsonl");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
+    return Slurp(dir / "window.jsonl");
+}
+
+// The window runs the game at the fixed step of a headless run, so what a window session wrote can
+// be played again headless, frame for frame.
+TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
+    fs::path dir = Folder("window");
+    const std::string common = " --scene '" + kGameScene + "' --screen 540x960";
+    constexpr long kFrames = 900;
+    // A paused session does not replay frame for frame, and a window of another test on the same
+    // display can take the focus: such a session is played again, a few times at most.
+    std::string window;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        window = PlayInAWindow(dir, common, kFrames);
+        if (!PausedFrame(window)) break;
+    }
+    ASSERT_EQ(PausedFrame(window), 0) << "every window session was paused (it lost the focus)";
     ASSERT_GE(LastTracedFrame(window), kFrames) << "the window session played long enough";
     ASSERT_NE(window.find("RunnerPlayingGameState"), std::string::npos) << "the bot started the run";
 
