@@ -181,16 +181,17 @@ def weight_check(rope_z):
 
 # Each of the first levels brings one new element, with the ones before it: paint (1), a rope
 # over water (2: the only way to lose, so every later level has one), gates (3), plots (4),
-# walls (5), challenges of several rows that make the player choose (6), and launchers along the
-# track (7). Levels 8 to 10 combine them, closer together, with more gates and longer ropes.
+# walls (5), challenges that put paint and plots side by side so the player must choose (6), and
+# launchers along the track (7). Levels 8 to 10 combine them, closer together, with more gates and longer ropes.
 LEVELS = {
     1: {"segments": [T(150, 4), T(160, -3)],
-        "ranking": thresholds(340),
-        "items": [("challenge", 20, [("paint", 6, "Left", "Blue")]),
-                  ("challenge", 60, [("paint", 6, "Right", "Yellow")]),
+        "ranking": thresholds(440),
+        "items": [("challenge", 20, [("paint", 6, "Middle", "Yellow")]),
+                  ("challenge", 60, [("paint", 6, "Left", "Blue")]),
                   ("challenge", 110, [("paint", 8, "Middle", "Blue")]),
-                  ("challenge", 170, [("paint", 6, "Left", "Blue"), ("paint", 6, "Right", "Yellow")]),
-                  ("challenge", 230, [("paint", 8, "Middle", "Yellow")])]},
+                  ("challenge", 160, [("paint", 8, "Right", "Yellow")]),
+                  ("challenge", 215, [("paint", 8, "Middle", "Yellow")]),
+                  ("challenge", 260, [("paint", 8, "Left", "Blue")])]},
     2: {"segments": [T(130, -4), T(120, 3), R(24), T(50)],
         "ranking": thresholds(470),
         "check": paint_check,

@@ -82,8 +82,8 @@ TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, TraceStability,
-                         ::testing::Values(Row{"Level1Press", 1, false, 0xb72c2b75251a5910ull},
-                                           Row{"Level1Steer", 1, true, 0x2563d62e084977f6ull},
+                         ::testing::Values(Row{"Level1Press", 1, false, 0x7388e893626d265full},
+                                           Row{"Level1Steer", 1, true, 0xb64abb83823e5e45ull},
                                            Row{"Level2Press", 2, false, 0x6bcb5c52e45d825eull},
                                            Row{"Level2Steer", 2, true, 0x29c1577dac46c2e4ull},
                                            Row{"Level3Press", 3, false, 0xfadbe09ca1bb4dabull},
