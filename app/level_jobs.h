@@ -8,10 +8,10 @@
 
 namespace app {
 
-// Calls `play` for levels 0 .. count-1, at most `jobs` at once, each in a child process of its own
-// (jobs 1: all in this process), and calls `report` with each outcome in level order as soon as it
-// and those before it are known. A child that ends without an outcome (a crash) gives its level an
-// error; where a child process cannot be started the level is played in this process instead.
+// Calls `play` for 0 .. count-1 (the levels' places in the caller's list), at most `jobs` at once, each in a
+// child process of its own (jobs 1: all in this process), and calls `report` with each outcome in level order
+// as soon as it and those before it are known. A child that ends without an outcome (a crash) gives its level
+// an error; where a child process cannot be started the level is played in this process instead.
 void PlayLevelsSideBySide(int count, int jobs, const std::function<LevelOutcome(int)>& play,
                           const std::function<void(const LevelOutcome&)>& report);
 

@@ -104,6 +104,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         "verify-levels", "Play every shipped level headless with the bot and with no input; report a table");
     verify->add_option("--jobs", o.verifyJobs, "Levels played at once (default: one per usable processor)")
         ->check(WholeNumberFrom(1, "jobs"));
+    verify->add_option("--level", o.verifyOnly, "Play only level N (1 for the first); may be repeated")
+        ->check(WholeNumberFrom(1, "level"));
     verify->fallthrough();
 
     try {

@@ -34,7 +34,8 @@ struct Options {
     bool validate = false;
     std::vector<std::string> validateFiles;
     bool verifyLevels = false;
-    int verifyJobs = 0;  // levels verify-levels plays at once; 0: one per usable processor
+    int verifyJobs = 0;           // levels verify-levels plays at once; 0: one per usable processor
+    std::vector<int> verifyOnly;  // the levels verify-levels plays (1 for the first); empty: all
 };
 
 struct ParseOutcome {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/autoplay/autoplay_driver.h"
 #include "app/autoplay/track_view.h"
@@ -144,18 +145,34 @@ int RunVerifyLevels(const Options& options) {
         std::fprintf(stderr, "balance-runner: error: %s\n", error.c_str());
         return 2;
     }
+    std::vector<int> levels;
+    for (int number : options.verifyOnly) {
+        if (number > count) {
+            std::fprintf(stderr, "balance-runner: error: --level %d: the game has %d level(s)\n", number,
+                         count);
+            return 2;
+        }
+        levels.push_back(number - 1);
+    }
+    if (levels.empty())
+        for (int i = 0; i < count; ++i) levels.push_back(i);
     std::printf("%-6s %8s %6s %8s %6s %8s %11s\n", "level", "length", "bot", "score", "stars", "seconds",
                 "do-nothing");
     int failures = 0;
     const int jobs = options.verifyJobs > 0 ? options.verifyJobs : UsableProcessors();
-    auto play = [&options](int index) {
+    auto play = [&options, &levels](int nth) {
+        const int index = levels[static_cast<size_t>(nth)];
         LevelOutcome outcome;
         outcome.index = index;
         PlayLevelHeadless(options, index, true, outcome);
         if (outcome.error.empty()) PlayLevelHeadless(options, index, false, outcome);
         return outcome;
     };
-    PlayLevelsSideBySide(count, jobs, play, [&](const LevelOutcome& outcome) {
+    size_t reported = 0;
+    PlayLevelsSideBySide(static_cast<int>(levels.size()), jobs, play, [&](const LevelOutcome& played) {
+        // Outcomes come in the order of `levels`; a child that died could not say which level it had.
+        LevelOutcome outcome = played;
+        outcome.index = levels[reported++];
         const int i = outcome.index;
         if (!outcome.error.empty()) {
             std::printf("%-6d %s\n", i + 1, ("error: " + outcome.error).c_str());
@@ -169,7 +186,7 @@ int RunVerifyLevels(const Options& options) {
                     outcome.botFrames * options.frameTime, outcome.idleWon ? "won" : "lost", problem);
         std::fflush(stdout);
     });
-    std::printf("%d level(s), %d problem(s)\n", count, failures);
+    std::printf("%d level(s), %d problem(s)\n", static_cast<int>(levels.size()), failures);
     return failures == 0 ? 0 : 1;
 }
 
