@@ -183,13 +183,16 @@ TEST(Cli, VerifyLevelsFindsEveryShippedLevelWinnableByTheBotAndLosableFromTheSec
     EXPECT_EQ(run.out.find("<-"), std::string::npos) << run.out;
 }
 
-TEST(Cli, VerifyLevelsPlaysOnlyTheLevelsNamed) {
-    Outcome run = RunProgram({"verify-levels", "--level", "2", "--jobs", "1"});
-    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+TEST(Cli, VerifyLevelsPlaysOnlyTheLevelsNamedAndReportsATrackOutOfItsLength) {
+    // The first level replaced by one of 60 units, which the bot wins and which may be won idle.
+    Outcome run =
+        RunProgram({"verify-levels", "--level", "1", "--jobs", "1", "--levels", Fixture("short_level")});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     // A row starts with the level's number in a column six wide.
-    EXPECT_EQ(run.out.find("\n1     "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\n2     "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\n1 level(s), 0 problem(s)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n1          60.0    won"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("<- shorter than 300 units"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n2     "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n1 level(s), 1 problem(s)"), std::string::npos) << run.out;
 }
 
 TEST(Cli, AScriptCanTouchWithSeveralFingers) {
