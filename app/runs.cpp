@@ -40,10 +40,6 @@ fs::path ExecutableFolder() {
     return fs::path(buffer).parent_path();
 }
 
-void Fail(const std::string& message) {
-    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
-}
-
 // The game's scenes, in build order, from assets/build.json when it exists.
 std::vector<std::string> ShippedScenes(const fs::path& assets) {
     std::vector<std::string> scenes;
@@ -54,7 +50,7 @@ std::vector<std::string> ShippedScenes(const fs::path& assets) {
             engine::ParseJson(engine::ReadFileText(assets / "build.json"), (assets / "build.json").string());
         for (const auto& s : j.at("scenes")) scenes.push_back(s.get<std::string>());
     } catch (const std::exception& e) {
-        Fail((assets / "build.json").string() + ": " + e.what());
+        PrintError((assets / "build.json").string() + ": " + e.what());
     }
     return scenes;
 }
@@ -180,13 +176,13 @@ int RunHeadless(const Options& options) {
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
     if (std::string error = PrepareWorld(*world, options); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     if (!options.screenshot.empty()) {
         screenshot = std::make_unique<engine::Screenshot>(options.screenshot, options.atFrame);
         if (std::string error; !screenshot->Prepare(*world, error)) {
-            Fail(error);
+            PrintError(error);
             return 2;
         }
         engine::log::Info(engine::GlVersion());
@@ -198,24 +194,24 @@ int RunHeadless(const Options& options) {
         std::string problem;
         script = engine::InputScript::LoadFile(options.input, problem);
         if (!script) {
-            Fail("--input '" + options.input + "': " + problem);
+            PrintError("--input '" + options.input + "': " + problem);
             return 2;
         }
         if (auto* input = world->Get<engine::Input>()) input->SetScript(*script);
     }
     const std::string startScene = StartScene(*world, options);
     if (startScene.empty()) {
-        Fail("no scene to run: give --scene FILE");
+        PrintError("no scene to run: give --scene FILE");
         return 2;
     }
     // Opened once the command line has been checked, so that a run refused for a bad argument
     // leaves an existing trace file as it was.
     if (std::string error = OpenTrace(options, *world, traceFile); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     if (std::string error = LoadFirstScene(*world, options, startScene); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     // Without --frames a scripted run ends a little after its last event (or at its "quit").
@@ -234,26 +230,26 @@ int RunHeadless(const Options& options) {
         if (screenshot) screenshot->BeforeFrame(*world);
         world->RunFrame(static_cast<float>(options.frameTime));
         if (std::string error; screenshot && !screenshot->AfterFrame(*world, error)) {
-            Fail("--screenshot: " + error);
+            PrintError("--screenshot: " + error);
             return 2;
         }
     }
     if (screenshot && !screenshot->written()) {
-        Fail("--screenshot: the run stopped before frame " + std::to_string(options.atFrame));
+        PrintError("--screenshot: the run stopped before frame " + std::to_string(options.atFrame));
         return 2;
     }
     if (std::string error = WriteRecording(options, *world); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     std::string dataError = world->firstDataError();
     world.reset();  // destruction hooks may still write trace lines
     if (std::string error = CloseTrace(options, traceFile); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     if (!dataError.empty()) {
-        Fail("during the run: " + dataError);
+        PrintError("during the run: " + dataError);
         return 2;
     }
     return 0;
@@ -262,7 +258,7 @@ int RunHeadless(const Options& options) {
 int RunValidate(const Options& options) {
     engine::World world;
     if (std::string error = PrepareWorld(world, options); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     int problems = 0;
@@ -299,6 +295,10 @@ int RunValidate(const Options& options) {
     }
     if (problems == 0) std::printf("%zu file(s) checked, no problems\n", checked);
     return problems == 0 ? 0 : 1;
+}
+
+void PrintError(const std::string& message) {
+    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
 }
 
 }  // namespace app

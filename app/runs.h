@@ -32,6 +32,9 @@ std::string CloseTrace(const Options& options, std::ofstream& file);
 // Ends the recording --record asked for and writes it as an input script; the error line, or "".
 std::string WriteRecording(const Options& options, engine::World& world);
 
+// Prints "balance-runner: error: MESSAGE" on one line to standard error.
+void PrintError(const std::string& message);
+
 int RunHeadless(const Options& options);
 int RunValidate(const Options& options);
 int RunWindowed(const Options& options);

@@ -21,9 +21,6 @@
 namespace app {
 
 namespace {
-void Fail(const std::string& message) {
-    std::fprintf(stderr, "balance-runner: error: %s\n", engine::EscapeForMessage(message, 4000).c_str());
-}
 
 // Where the window was when the game last closed, kept in the preferences.
 constexpr const char* kWindowX = "window.x";
@@ -75,42 +72,48 @@ int RunWindowed(const Options& options) {
     // The window (and its GL context) outlives the World, whose renderer's GL objects live in it.
     std::unique_ptr<engine::Window> window = engine::Window::Open(windowOptions, error);
     if (!window) {
-        Fail(error + " (try --headless)");
+        PrintError(error + " (try --headless)");
         return 2;
     }
     engine::log::Info(engine::GlVersion());
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
     if (error = PrepareWorld(*world, options); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
+    // A scene whose level list holds a level that cannot be built still opens: the error line goes
+    // to the log and the game stays on its start panel, which names the level.
+    world->SetLoadChecksFail(false);
     if (!engine::InstallRenderer(*world, false, error)) {
-        Fail("the renderer cannot start: " + error);
+        PrintError("the renderer cannot start: " + error);
         return 2;
     }
     const std::string startScene = StartScene(*world, options);
     if (startScene.empty()) {
-        Fail("no scene to run: give --scene FILE");
+        PrintError("no scene to run: give --scene FILE");
         return 2;
     }
+    // Unbuffered: a window session's trace is on disk as it happens, for whoever watches it, and
+    // a session that is killed keeps every line it wrote.
+    traceFile.rdbuf()->pubsetbuf(nullptr, 0);
     if (error = OpenTrace(options, *world, traceFile); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     if (error = LoadFirstScene(*world, options, startScene); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     engine::Window::Run(*window, *world);
     RememberPlacement(*window, *world);
     if (error = WriteRecording(options, *world); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     world.reset();
     if (error = CloseTrace(options, traceFile); !error.empty()) {
-        Fail(error);
+        PrintError(error);
         return 2;
     }
     return 0;

@@ -107,9 +107,11 @@ class Component : public Object {
     virtual void Validate(ValidationReport& /*report*/) const {}
     // The load-time check, run on every component of a scene file once its objects are built and
     // before any hook runs: add a line for each piece of data this component refers to that the
-    // scene cannot run without (a level template that cannot be built). A scene with any such
-    // problem does not load; its error is the first line. Keep it cheap: it runs on every load.
-    virtual void CheckOnLoad(std::vector<std::string>& /*problems*/) const {}
+    // scene cannot run without (a level template that cannot be built). The component may keep
+    // what it found, to act on it once the scene runs. By default a scene with any such problem
+    // does not load and its error is the first line; see World::SetLoadChecksFail. Keep it cheap:
+    // it runs on every load.
+    virtual void CheckOnLoad(std::vector<std::string>& /*problems*/) {}
 
 private:
     uint32_t Hooks() const { return hooksKnown_ ? hooks_ : FindHooks(); }

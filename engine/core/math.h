@@ -35,6 +35,12 @@ Vec3 ToEulerDegrees(const Quat& rotation);
 // Rotation that turns +z to `forward` with +y as close as possible to `up`.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 
+// `f` limited to 0..1; NaN gives 0.
+inline double Clamp01(double f) {
+    if (!(f > 0)) return 0;
+    return f > 1 ? 1 : f;
+}
+
 // True when every component is a finite number.
 bool IsFinite(const Vec3& v);
 bool IsFinite(const Quat& q);

@@ -152,5 +152,5 @@ public:
         return info;                                                                              \
     }                                                                                             \
     static const ::engine::detail::AutoRegister ENGINE_CONCAT(engineAutoRegister_,                \
-                                                              __LINE__){&Class::StaticType};      \
+                                                              __COUNTER__){&Class::StaticType};   \
     void Class::Describe([[maybe_unused]] ::engine::TypeBuilder<Class>& type)

@@ -511,7 +511,10 @@ bool World::StepPendingLoad(PendingLoad& load) {
             load.parsed = Json();
             if (!result.ok()) return fail(result.error);
             load.roots = std::move(result.roots);
-            if (std::string problem = CheckOnLoad(load.roots); !problem.empty()) return fail(problem);
+            if (std::string problem = CheckOnLoad(load.roots); !problem.empty()) {
+                if (loadChecksFail_) return fail(problem);
+                ReportDataError(problem);
+            }
             load.stage = 2;
             report(0.6f);
             return false;
@@ -550,7 +553,8 @@ std::string World::CheckOnLoad(const std::vector<GameObject*>& roots) {
         pending.pop_back();
         for (const auto& c : object->components()) c->CheckOnLoad(problems);
         const auto& children = object->transform().children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(&(*it)->gameObject());
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back(&(*it)->gameObject());
     }
     return problems.empty() ? std::string() : problems.front();
 }

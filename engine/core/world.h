@@ -166,6 +166,12 @@ public:
     // one kept so that a headless run can end with an error instead of a success.
     void ReportDataError(const std::string& message);
     const std::string& firstDataError() const { return firstDataError_; }
+    // Whether a problem found by the components' load-time checks (Component::CheckOnLoad) fails
+    // the scene's load (true, the default: a headless run stops with its error) or is reported as
+    // a data error while the scene loads and runs (false: a window shows the scene, and the
+    // components that found the problem keep the game from using what is broken).
+    void SetLoadChecksFail(bool fail) { loadChecksFail_ = fail; }
+    bool loadChecksFail() const { return loadChecksFail_; }
 
     // Makes objects built by a SceneBuilder live and runs their creation hooks.
     void ActivateBuilt(const std::vector<GameObject*>& roots);
@@ -249,6 +255,7 @@ private:
     bool drawing_ = false;
     bool quitRequested_ = false;
     std::string firstDataError_;
+    bool loadChecksFail_ = true;
     double startRealTime_ = 0;
 };
 

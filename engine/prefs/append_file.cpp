@@ -1,5 +1,7 @@
 #include "engine/prefs/append_file.h"
 
+#include "engine/prefs/file_write.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
@@ -9,32 +11,21 @@
 
 namespace engine {
 
-namespace {
-std::string Describe(const char* step, int error) {
-    return std::string(step) + ": " + std::strerror(error);
-}
-}  // namespace
-
 std::string AppendFileDurably(const std::filesystem::path& path, std::string_view data) {
     std::error_code ec;
     if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
     bool existed = std::filesystem::exists(path, ec);
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return Describe("cannot open for appending", errno);
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int error = errno;
-            ::close(fd);
-            return Describe("cannot write", error);
-        }
-        data.remove_prefix(static_cast<size_t>(n));
+    if (fd < 0) return DescribeSystemError("cannot open for appending", errno);
+    if (!WriteAll(fd, data)) {
+        int error = errno;
+        ::close(fd);
+        return DescribeSystemError("cannot write", error);
     }
     if (::fdatasync(fd) != 0) {
         int error = errno;
         ::close(fd);
-        return Describe("cannot flush to disk", error);
+        return DescribeSystemError("cannot flush to disk", error);
     }
     ::close(fd);
     if (!existed) {

@@ -1,6 +1,7 @@
 #include "engine/prefs/atomic_file.h"
 
 #include "engine/prefs/durable_storage.h"
+#include "engine/prefs/file_write.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -11,43 +12,18 @@
 
 namespace engine {
 
-namespace {
-
-std::string Describe(const char* step, int error) {
-    return std::string(step) + ": " + std::strerror(error);
-}
-
-// Writes everything, resuming after interrupted or partial writes.
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     std::string pattern = path.string() + std::string(kAtomicTempSuffix) + "XXXXXX";
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return Describe("cannot create a temporary file", errno);
+    if (fd < 0) return DescribeSystemError("cannot create a temporary file", errno);
 
     auto fail = [&](const char* step) {
         int error = errno;
         if (fd >= 0) ::close(fd);
         ::unlink(temp.data());
-        return Describe(step, error);
+        return DescribeSystemError(step, error);
     };
     if (!WriteAll(fd, contents)) return fail("cannot write");
     if (::fsync(fd) != 0) return fail("cannot flush to disk");

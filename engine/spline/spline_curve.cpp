@@ -14,11 +14,6 @@ float KnotStep(const Vec3& a, const Vec3& b) {
     return std::max(std::sqrt(glm::length(b - a)), 1e-4f);
 }
 
-double Clamp01(double f) {
-    if (!(f > 0)) return 0;  // NaN as well
-    return f > 1 ? 1 : f;
-}
-
 Vec3 SafeNormalize(const Vec3& v, const Vec3& fallback) {
     float len = glm::length(v);
     return len > 1e-8f ? v / len : fallback;

@@ -26,11 +26,6 @@ ENGINE_DEFINE_TYPE(SplineFollower, "SplineFollower") {
 namespace {
 // World units below which a teleport is no move at all.
 constexpr float kSamePlace = 1e-4f;
-
-double Clamp01(double f) {
-    if (!(f > 0)) return 0;
-    return f > 1 ? 1 : f;
-}
 }  // namespace
 
 void SplineFollower::OnCreate() {

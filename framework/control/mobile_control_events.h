@@ -22,7 +22,7 @@ class MobileControlEvents : public engine::Component {
     // A contact's average velocity, pixels per second, from where and when it began to now.
     static engine::Vec2 GetTouchVelocity(const engine::Touch& touch);
 
-    // "Minimum velocity in pixel/second of a swipe."
+    // The slowest movement, in pixels per second, that still counts as a swipe.
     float swipeMinVelocity = 100;
 
     engine::Event<const engine::Touch&> onTouchDown;

@@ -18,7 +18,7 @@ class PlayerController : public Controller {
         return engine::Cast<T>(controlledCharacter.get());
     }
 
-    // "Character controlled by this PlayerController at start. Can be null."
+    // The character this controller drives from the start; may be left empty.
     engine::Ref<Character> controlledCharacter;
 
 protected:

@@ -99,7 +99,7 @@ class GameInstance : public engine::Component {
     bool IsLoadingScene() const { return static_cast<bool>(sceneLoading); }
     const std::string& ToLoadSceneName() const { return toLoadSceneName; }
 
-    // "Asset containing all scenes name/index."
+    // The build list: every scene's name and build index.
     std::shared_ptr<ScenesInfo> scenesInfo;
     std::vector<engine::Ref<PersistentManager>> managers;
 

@@ -69,8 +69,8 @@ class GameflowManager : public engine::Component {
     engine::Ref<UIManager> uiManager;
     // Every scene manager of the scene.
     std::vector<engine::Ref<Manager>> managers;
-    // "This will be the start game state. It overrides the start state field in StateMachine
-    // script, so you don't need to set it there."
+    // The state play starts in; it takes the place of the state machine's own startState, which
+    // can then be left empty.
     engine::Ref<GameState> startState;
 
 protected:

@@ -22,7 +22,7 @@ class StateMachine : public engine::Component {
     State* CurrentState() const { return currentState.get(); }
     const std::vector<engine::Ref<State>>& AllStates() const { return allStates; }
 
-    // "Initial state of the state machine."
+    // The state entered when the machine starts.
     engine::Ref<State> startState;
 
 protected:

@@ -15,7 +15,7 @@ class StateTransition : public engine::Component {
     // before the new one is entered. Empty here.
     virtual void Execute() {}
 
-    // "The game state post-transition."
+    // The state this transition leads to.
     engine::Ref<State> targetState;
 };
 

@@ -18,7 +18,7 @@ namespace Quorvix::Framework {
 class UI_MoveAlongPath : public UIAnimation {
     ENGINE_OBJECT(UI_MoveAlongPath, UIAnimation)
 
-    // The edit-time check: every reference it animates must be set.
+    // The edit-time check: reports each reference it animates that is left empty.
     void Validate(engine::ValidationReport& report) const override;
 
     // Null, starting nothing, when the component is disabled.

@@ -14,7 +14,7 @@ namespace Quorvix::Framework {
 class UI_MoveBump : public UIAnimation {
     ENGINE_OBJECT(UI_MoveBump, UIAnimation)
 
-    // The edit-time check: every reference it animates must be set.
+    // The edit-time check: reports each reference it animates that is left empty.
     void Validate(engine::ValidationReport& report) const override;
 
     UIAnimation* PlayAnimation() override;

@@ -10,7 +10,7 @@ namespace Quorvix::Framework {
 class UI_MoveFromTo : public UIAnimation {
     ENGINE_OBJECT(UI_MoveFromTo, UIAnimation)
 
-    // The edit-time check: every reference it animates must be set.
+    // The edit-time check: reports each reference it animates that is left empty.
     void Validate(engine::ValidationReport& report) const override;
 
     UIAnimation* PlayAnimation() override;

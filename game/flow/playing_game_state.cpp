@@ -17,6 +17,7 @@ ENGINE_DEFINE_TYPE(PlayingGameState, "PlayingGameState") {}
 ENGINE_DEFINE_TYPE(RunnerPlayingGameState, "RunnerPlayingGameState") {}
 
 void PlayingGameState::OnEnter() {
+    enteredOnFrame = world().time().frameCount;
     TraceStateEnter(*this);
     PlayingGameStateBase::OnEnter();
 }
@@ -28,7 +29,7 @@ void PlayingGameState::OnExit() {
 
 void PlayingGameState::OnUpdate() {
     auto* input = world().Get<engine::Input>();
-    if (!input || !input->pointer().wentDown) return;
+    if (!input || !input->pointer().wentDown || world().time().frameCount == enteredOnFrame) return;
     if (auto* flow = GameInstance::GameflowMgr()) flow->SwitchGameState<WinGameState>(true);
 }
 

@@ -3,6 +3,8 @@
 // finger's drag to the character every frame.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/ref.h"
 #include "framework/state/game_state.h"
 
@@ -16,8 +18,13 @@ class PlayingGameState : public Quorvix::Framework::PlayingGameStateBase {
     void OnExit() override;
 
 protected:
-    // A press in this frame switches to the win phase.
+    // A press in this frame switches to the win phase, unless the state was entered in this
+    // frame: that press belonged to the phase that was left (the start phase's press would
+    // otherwise also win when the states' every-frame hooks run one after the other).
     void OnUpdate() override;
+
+private:
+    int64_t enteredOnFrame = -1;
 };
 
 class RunnerPlayingGameState : public PlayingGameState {

@@ -24,6 +24,7 @@ ENGINE_DEFINE_TYPE(RunnerStartGameState, "RunnerStartGameState") {}
 void StartGameState::OnCreate() {
     StartGameStateBase::OnCreate();
     resetMgr.Reset(GameInstance::GetManager<ResetableManager>(true));
+    levelMgr.Reset(GameInstance::GetManager<LevelManager>(true));
 }
 
 ResetableManager* StartGameState::ResetMgr() const {
@@ -47,12 +48,13 @@ void StartGameState::OnExit() {
 void StartGameState::OnUpdate() {
     auto* input = world().Get<engine::Input>();
     if (!input || !input->pointer().wentDown) return;
+    // The load already reported the broken level; a run would end on it.
+    if (levelMgr && !levelMgr->LevelListProblem().empty()) return;
     if (auto* flow = GameInstance::GameflowMgr()) flow->SwitchGameState<PlayingGameState>(true);
 }
 
 void RunnerStartGameState::OnCreate() {
     StartGameState::OnCreate();
-    levelMgr.Reset(GameInstance::GetManager<LevelManager>(true));
     character.Reset(GameInstance::GetCharacter<RunnerCharacter>());
 }
 

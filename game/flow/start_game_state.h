@@ -1,5 +1,7 @@
 // The start phase: the level in play is reset on entry, and the first press on the screen starts
-// the attempt. The runner's version also puts the character at the start of the first track.
+// the attempt, unless a level of the list cannot be built (the scene was let load with it, as in a
+// window): then the game stays in this phase. The runner's version also puts the character at the
+// start of the first track.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -23,11 +25,12 @@ class StartGameState : public Quorvix::Framework::StartGameStateBase {
 
 protected:
     void OnCreate() override;
-    // A press in this frame switches to the playing phase.
+    // A press in this frame switches to the playing phase while every level of the list builds.
     void OnUpdate() override;
 
-    // The scene's ResetableManager, found on creation.
+    // The scene's ResetableManager and LevelManager, found on creation.
     engine::Ref<Quorvix::Modules::ResetableManager> resetMgr;
+    engine::Ref<Quorvix::Modules::LevelManager> levelMgr;
 };
 
 class RunnerStartGameState : public StartGameState {
@@ -39,7 +42,6 @@ class RunnerStartGameState : public StartGameState {
 protected:
     void OnCreate() override;
 
-    // The scene's LevelManager and the runner character, found on creation.
-    engine::Ref<Quorvix::Modules::LevelManager> levelMgr;
+    // The runner character, found on creation.
     engine::Ref<RunnerCharacter> character;
 };

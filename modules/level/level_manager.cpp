@@ -95,12 +95,19 @@ Level* LevelManager::LoadLevel(const engine::TemplateRef& levelPrefab, const eng
     return currentLevel.get();
 }
 
-void LevelManager::CheckOnLoad(std::vector<std::string>& problems) const {
+void LevelManager::CheckOnLoad(std::vector<std::string>& problems) {
+    levelListProblem.clear();
+    unbuildableLevelIndex = -1;
     for (size_t i = 0; i < levelPrefabs.size(); ++i) {
         const engine::TemplateRef& levelPrefab = levelPrefabs[i];
         if (!levelPrefab) continue;
         std::string problem = CheckLevelTemplate(world(), gameObject().scene(), *levelPrefab);
-        if (!problem.empty()) problems.push_back("level " + std::to_string(i) + " cannot be built: " + problem);
+        if (problem.empty()) continue;
+        problems.push_back("level " + std::to_string(i) + " cannot be built: " + problem);
+        if (unbuildableLevelIndex < 0) {
+            unbuildableLevelIndex = static_cast<int>(i);
+            levelListProblem = problems.back();
+        }
     }
 }
 

@@ -46,9 +46,15 @@ class LevelManager : public Framework::Manager {
         return engine::Cast<T>(currentLevel.get());
     }
 
-    // Every template of the list must build into a level: a scene whose list holds one that
-    // cannot fails to load, with that template's error.
-    void CheckOnLoad(std::vector<std::string>& problems) const override;
+    // Builds every template of the list, staged, and reports each one that does not give a level:
+    // the scene then fails to load with the first one's error, unless the world lets it load (see
+    // World::SetLoadChecksFail); the manager keeps the first problem for LevelListProblem.
+    void CheckOnLoad(std::vector<std::string>& problems) override;
+    // The first level of the list that cannot be built, as the load-time check reported it, or
+    // "" when every level builds. The game does not start a run while there is one.
+    const std::string& LevelListProblem() const { return levelListProblem; }
+    // The place in the list of that level, or -1.
+    int UnbuildableLevelIndex() const { return unbuildableLevelIndex; }
     // The edit-time check of the level list: every entry set, each template's root a Level whose
     // levelIndex is its place in the list, with a LevelProgression and a LevelRanking beside it.
     void Validate(engine::ValidationReport& report) const override;
@@ -63,6 +69,8 @@ class LevelManager : public Framework::Manager {
 private:
     engine::TemplateRef currentLevelPrefab;
     engine::Ref<Level> currentLevel;
+    std::string levelListProblem;
+    int unbuildableLevelIndex = -1;
 };
 
 }  // namespace Quorvix::Modules

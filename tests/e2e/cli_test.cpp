@@ -12,26 +12,17 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/program_outcome.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using e2e_support::Outcome;
+using e2e_support::ReadText;
 
 std::string Fixture(const std::string& name) {
     return std::string(BR_FIXTURES_DIR) + "/core/cli/" + name;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Runs balance-runner with the arguments (each quoted) in a scratch folder; `environment` goes
@@ -51,7 +42,7 @@ Outcome RunProgram(const std::vector<std::string>& args, const std::string& envi
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = ReadAll(dir / "stderr.txt");
+    run.err = ReadText(dir / "stderr.txt");
     return run;
 }
 
@@ -102,7 +93,7 @@ TEST(Cli, TheSameSeedGivesTheSameTrace) {
         Outcome run = RunProgram({"--headless", "--scene", Fixture("run.scene.json"), "--frames", "30",
                                   "--seed", seed, "--trace", trace.string()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        return ReadAll(trace);
+        return ReadText(trace);
     };
     std::string a = traceOf("7", "br_seed_a.jsonl");
     EXPECT_FALSE(a.empty());
@@ -118,7 +109,7 @@ TEST(Cli, ARunRefusedForItsInputLeavesAnExistingTraceAsItWas) {
                               input.string(), "--trace", trace.string()});
     EXPECT_EQ(run.exitCode, 2) << run.err;
     EXPECT_NE(run.err.find("--input"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadAll(trace), "{\"frame\": 0, \"time\": 0, \"event\": \"earlier\"}\n");
+    EXPECT_EQ(ReadText(trace), "{\"frame\": 0, \"time\": 0, \"event\": \"earlier\"}\n");
 }
 
 // The shipped game starts the way a phone game does: the boot logos, then the game scene.

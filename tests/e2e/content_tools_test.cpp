@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "support/program_outcome.h"
 
 namespace {
 
@@ -32,24 +33,15 @@ fs::path Folder(const std::string& name) {
     return dir;
 }
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using e2e_support::Outcome;
+using e2e_support::ReadText;
 
 Outcome RunGame(const fs::path& dir, const std::string& arguments) {
     const std::string command = "'" BR_EXECUTABLE "' " + arguments + " >'" + (dir / "out.txt").string() +
                                 "' 2>'" + (dir / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out.txt"), Slurp(dir / "err.txt")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(dir / "out.txt"),
+            ReadText(dir / "err.txt")};
 }
 
 std::string Q(const fs::path& p) {
@@ -83,77 +75,86 @@ TEST(RecordAndReplay, AHeadlessBotSessionReplaysToTheSameTrace) {
     Outcome replayed = RunGame(dir, "--headless --scene '" + kGameScene + "' --input " +
                                         Q(dir / "session.json") + " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    const std::string a = Slurp(dir / "played.jsonl"), b = Slurp(dir / "replayed.jsonl");
+    const std::string a = ReadText(dir / "played.jsonl"), b = ReadText(dir / "replayed.jsonl");
     EXPECT_NE(a.find("RunnerWinGameState"), std::string::npos) << "the bot won the first level";
     EXPECT_EQ(a, b);
 }
 
-// The first frame of a trace at which the game's time stood still while frames went on: the
-// window was paused (it lost the focus, to another window on the same display); 0 when it never was.
-long PausedFrame(const std::string& trace) {
-    std::istringstream lines(trace);
-    std::string line;
-    long frame = -1;
-    double time = -1;
-    while (std::getline(lines, line)) {
-        nlohmann::json l = nlohmann::json::parse(line, nullptr, false);
-        if (l.is_discarded() || !l.contains("frame") || !l.contains("time")) continue;
-        const long f = l["frame"];
-        const double t = l["time"];
-        if (f > frame && frame >= 0 && t == time) return f;
-        frame = f;
-        time = t;
+// A display of the test's own: the suite's shared virtual display runs other tests' windows at the
+// same time, and a window that loses the focus to one of them pauses, which a headless replay does
+// not. Empty when no X server program can be started.
+class PrivateDisplay {
+public:
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
     }
-    return 0;
-}
+    ~PrivateDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateDisplay(const PrivateDisplay&) = delete;
+    PrivateDisplay& operator=(const PrivateDisplay&) = delete;
+    const std::string& name() const { return name_; }
 
-// A bot session in a window until it has played `frames` frames (its pace is the fixed step
-// whatever the machine, so a slow machine only takes longer), stopped with SIGTERM. Its trace.
-std::string PlayInAWindow(const fs::path& dir, const std::string& common, long frames) {
-    fs::remove(dir / "window.jsonl");
-    fs::remove(dir / "session.json");
-    fs::remove_all(dir / "data");
-    pid_t child = fork();
-    if (child < 0) {
-        ADD_FAILURE() << "fork failed";
-        return {};
-    }
-    if (child == 0) {
-        // The GL driver's own allocations outlive the window; in a sanitizer build they are not ours to
-        // check.
-        const std::string command =
-            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE "'" + common +
-            " --data-dir " + Q(dir / "data") + " --autoplay --record " + Q(dir / "session.json") +
-            " --trace " + Q(dir / "window.jsonl") + " >" + Q(dir / "out.txt") + " 2>" + Q(dir / "err.txt");
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(6);
-    while (std::chrono::steady_clock::now() < deadline &&
-           LastTracedFrame(Slurp(dir / "window.jsonl")) < frames)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    kill(child, SIGTERM);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir / "err.txt");
-    return Slurp(dir / "window.jsonl");
-}
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
 
 // The window runs the game at the fixed step of a headless run, so what a window session wrote can
 // be played again headless, frame for frame.
 TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the suite runs under Xvfb)";
+    PrivateDisplay display;
+    if (display.name().empty()) GTEST_SKIP() << "needs the Xvfb program for a display of its own";
     fs::path dir = Folder("window");
     const std::string common = " --scene '" + kGameScene + "' --screen 540x960";
-    constexpr long kFrames = 900;
-    // A paused session does not replay frame for frame, and a window of another test on the same
-    // display can take the focus: such a session is played again, a few times at most.
-    std::string window;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        window = PlayInAWindow(dir, common, kFrames);
-        if (!PausedFrame(window)) break;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The GL driver's own allocations outlive the window; in a sanitizer build they are not ours to
+        // check.
+        const std::string command =
+            "DISPLAY=" + display.name() +
+            " ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" exec '" BR_EXECUTABLE "'" + common +
+            " --data-dir " + Q(dir / "data") + " --autoplay --record " + Q(dir / "session.json") +
+            " --trace " + Q(dir / "window.jsonl") + " >" + Q(dir / "out.txt") + " 2>" + Q(dir / "err.txt");
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
-    ASSERT_EQ(PausedFrame(window), 0) << "every window session was paused (it lost the focus)";
+    // Until the window has played 15 s of game time with the bot steering (its pace is the fixed
+    // step whatever the machine, so a slow machine only takes longer), or a few minutes at most.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(6);
+    constexpr long kFrames = 900;
+    while (std::chrono::steady_clock::now() < deadline &&
+           LastTracedFrame(ReadText(dir / "window.jsonl")) < kFrames)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadText(dir / "err.txt");
+    const std::string window = ReadText(dir / "window.jsonl");
     ASSERT_GE(LastTracedFrame(window), kFrames) << "the window session played long enough";
     ASSERT_NE(window.find("RunnerPlayingGameState"), std::string::npos) << "the bot started the run";
 
@@ -161,7 +162,7 @@ TEST(RecordAndReplay, AWindowBotSessionReplaysHeadlessToTheSameTrace) {
         RunGame(dir, "--headless" + common + " --data-dir " + Q(dir / "replay-data") + " --input " +
                          Q(dir / "session.json") + " --trace " + Q(dir / "replayed.jsonl"));
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
-    EXPECT_EQ(window, Slurp(dir / "replayed.jsonl"));
+    EXPECT_EQ(window, ReadText(dir / "replayed.jsonl"));
 }
 
 // --- validate knows the level rules -------------------------------------------------------
@@ -197,7 +198,7 @@ TEST_P(ValidateLevels, ReportsTheBrokenRuleOfALevelOfTheGameScene) {
     // The shipped levels, directly in the folder given with --levels, one of them broken.
     for (const auto& entry : fs::directory_iterator(kShippedLevels))
         fs::copy(entry.path(), dir / entry.path().filename());
-    std::string text = Slurp(dir / c.file);
+    std::string text = ReadText(dir / c.file);
     const size_t at = text.find(c.replace);
     ASSERT_NE(at, std::string::npos) << "the shipped " << c.file << " holds " << c.replace;
     text.replace(at, std::string(c.replace).size(), c.with);
@@ -255,7 +256,7 @@ TEST(RememberedProgress, AWonLevelIsWhereTheNextStartGoesOnAndItsBestScoreIsKept
     Outcome first = RunGame(dir, game + " --autoplay --trace " + Q(dir / "first.jsonl"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(LevelsLoaded(dir / "first.jsonl"), std::vector<int>{0});
-    json prefs = json::parse(Slurp(dir / "data/preferences.json"));
+    json prefs = json::parse(ReadText(dir / "data/preferences.json"));
     EXPECT_EQ(prefs.value("progress.levelReached", -1.0), 1.0) << prefs.dump();
     EXPECT_GT(prefs.value("progress.level0.best", 0.0), 0.0) << prefs.dump();
     EXPECT_GE(prefs.value("progress.level0.stars", 0.0), 1.0) << prefs.dump();

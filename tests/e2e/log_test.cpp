@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "support/program_outcome.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ fs::path Scratch(const std::string& name) {
     return dir;
 }
 
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e_support::ReadText;
 
 // A headless run of the shipped game that starts a run, so the runner's triggers write to the log.
 int RunGame(const fs::path& dir, const std::string& prefix, const std::string& arguments) {
@@ -55,9 +51,9 @@ TEST_P(LogTerminal, StandardErrorShowsInfoLinesOnlyWhenAsked) {
     fs::path dir = Scratch(c.name);
     ASSERT_EQ(
         RunGame(dir, "", std::string("--log-file '") + (dir / "game.log").string() + "' " + c.arguments), 0);
-    const std::string terminal = Slurp(dir / "stderr.txt");
+    const std::string terminal = ReadText(dir / "stderr.txt");
     EXPECT_EQ(terminal.find("Player Detect Trigger") != std::string::npos, c.infoOnTerminal) << terminal;
-    EXPECT_NE(Slurp(dir / "game.log").find("info: Player Detect Trigger"), std::string::npos)
+    EXPECT_NE(ReadText(dir / "game.log").find("info: Player Detect Trigger"), std::string::npos)
         << "the file keeps every line";
 }
 
@@ -87,7 +83,7 @@ TEST(LogFile, AnUnwritableLogFileIsAWarningAndTheRunGoesOn) {
     fs::path dir = Scratch("unwritable");
     std::ofstream(dir / "file") << "x";  // a file where the log's folder should be
     ASSERT_EQ(RunGame(dir, "", "--log-file '" + (dir / "file" / "game.log").string() + "'"), 0);
-    EXPECT_NE(Slurp(dir / "stderr.txt").find("warning: cannot write the log file"), std::string::npos);
+    EXPECT_NE(ReadText(dir / "stderr.txt").find("warning: cannot write the log file"), std::string::npos);
 }
 
 }  // namespace

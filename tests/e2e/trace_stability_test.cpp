@@ -1,6 +1,8 @@
-// The shipped levels played headless with fixed scripts must write exactly the traces recorded
-// here (as hashes). Speed work on the engine must leave every trace byte for byte as it was; a
-// change that means to alter the game updates the table, and says why in its commit.
+// Every level of the game scene's level list, played headless with fixed scripts, writes exactly
+// the trace recorded here (as a hash). Speed work on the engine leaves every trace byte for byte as
+// it was; a change that means to alter the game updates the table (scripts/trace-hashes.sh prints
+// it) and says why in its commit. The release and sanitizer builds run the same table, so passing
+// in both shows that the two builds play alike.
 //
 // Each level is put first through a levels folder that shadows the first level's file, and played
 // twice: one press and nothing more, and a press held while the finger sweeps left and right on a
@@ -8,14 +10,19 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,23 +54,116 @@ uint64_t Fnv1a(const std::string& bytes) {
     return hash;
 }
 
-struct Row {
-    const char* name;
-    int level;
-    bool steer;
+enum class Script { Press, Steer };
+
+const char* ScriptName(Script script) {
+    return script == Script::Press ? "Press" : "Steer";
+}
+
+// The recorded hash of each level's trace under each script. Every level of the game scene's
+// level list has both rows; `scripts/trace-hashes.sh` prints this table for the current build.
+struct Recorded {
+    const char* level;  // as the game scene's level list names it
+    Script script;
     uint64_t traceHash;
 };
 
-class TraceStability : public ::testing::TestWithParam<Row> {};
+// clang-format off
+// BEGIN trace hashes
+const Recorded kRecorded[] = {
+    {"levels/level_1.template.json", Script::Press, 0x622e341742aaa791ull},
+    {"levels/level_1.template.json", Script::Steer, 0x431d0fa950b8a2ceull},
+    {"levels/level_2.template.json", Script::Press, 0x263d75dd8305a113ull},
+    {"levels/level_2.template.json", Script::Steer, 0x6e85f86709aa2501ull},
+    {"levels/level_3.template.json", Script::Press, 0x992166be2fa8ed8eull},
+    {"levels/level_3.template.json", Script::Steer, 0xb86c3f7f8f449cbcull},
+    {"levels/level_4.template.json", Script::Press, 0x029e0e35aca1c2f2ull},
+    {"levels/level_4.template.json", Script::Steer, 0x2de14899b3ae3727ull},
+    {"levels/level_5.template.json", Script::Press, 0x2a534b83b14e4345ull},
+    {"levels/level_5.template.json", Script::Steer, 0x9c8a39c0bb491980ull},
+    {"levels/level_6.template.json", Script::Press, 0x70c3a1b6418002fdull},
+    {"levels/level_6.template.json", Script::Steer, 0xa906b06a82e44e50ull},
+    {"levels/level_7.template.json", Script::Press, 0x44a22c731ee500efull},
+    {"levels/level_7.template.json", Script::Steer, 0xe84987fa74adce6aull},
+    {"levels/level_8.template.json", Script::Press, 0x1ddf39bf26914469ull},
+    {"levels/level_8.template.json", Script::Steer, 0xb9a8e120b7904e49ull},
+    {"levels/level_9.template.json", Script::Press, 0x0acad517c9d4b2aeull},
+    {"levels/level_9.template.json", Script::Steer, 0x610171d89915d0b0ull},
+    {"levels/level_10.template.json", Script::Press, 0xdbe8998bb632fd11ull},
+    {"levels/level_10.template.json", Script::Steer, 0x08757eb6bea96086ull},
+};
+// END trace hashes
+// clang-format on
 
-TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
-    const Row row = GetParam();
-    fs::path dir = fs::path(::testing::TempDir()) / "br_trace_stability" / row.name;
+// The game scene's level list, in order.
+std::vector<std::string> ShippedLevels() {
+    std::ifstream in(fs::path(BR_SOURCE_DIR) / "assets/scenes/game.scene.json");
+    const json scene = json::parse(in, nullptr, false);
+    std::vector<std::string> levels;
+    std::function<void(const json&)> visit = [&](const json& node) {
+        if (node.is_object()) {
+            if (node.value("type", "") == "LevelManager" && node.contains("levelPrefabs"))
+                for (const json& level : node["levelPrefabs"]) levels.push_back(level.get<std::string>());
+            for (const auto& [key, value] : node.items()) visit(value);
+        } else if (node.is_array()) {
+            for (const json& value : node) visit(value);
+        }
+    };
+    visit(scene);
+    return levels;
+}
+
+// "levels/level_10.template.json" -> "Level10".
+std::string TestName(const std::string& level) {
+    std::string stem = fs::path(level).filename().string();
+    stem = stem.substr(0, stem.find('.'));
+    std::string name;
+    bool upper = true;
+    for (char c : stem) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            upper = true;
+            continue;
+        }
+        name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        upper = false;
+    }
+    return name;
+}
+
+struct Row {
+    std::string level;
+    Script script;
+};
+
+std::vector<Row> Rows() {
+    std::vector<Row> rows;
+    for (const std::string& level : ShippedLevels())
+        for (Script script : {Script::Press, Script::Steer}) rows.push_back({level, script});
+    return rows;
+}
+
+const Recorded* FindRecorded(const Row& row) {
+    for (const Recorded& r : kRecorded)
+        if (row.level == r.level && row.script == r.script) return &r;
+    return nullptr;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Plays `level` as the first level with `script`'s input in a process of its own; the trace's
+// bytes, or a failure.
+::testing::AssertionResult Play(const std::string& level, Script script, const std::string& runName,
+                                std::string& bytes) {
+    fs::path dir = fs::path(::testing::TempDir()) / "br_trace_stability" / runName;
+    fs::remove_all(dir);
     fs::create_directories(dir / "levels");
-    fs::copy_file(
-        fs::path(BR_SOURCE_DIR) / "assets/levels" / ("level_" + std::to_string(row.level) + ".template.json"),
-        dir / "levels/level_1.template.json", fs::copy_options::overwrite_existing);
-    std::ofstream(dir / "input.json") << json{{"events", row.steer ? SineSteering() : PressOnly()}}.dump();
+    fs::copy_file(fs::path(BR_SOURCE_DIR) / "assets" / level, dir / "levels/level_1.template.json",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "input.json")
+        << json{{"events", script == Script::Steer ? SineSteering() : PressOnly()}}.dump();
     const fs::path trace = dir / "trace.jsonl";
     // Straight into the game scene, as a player's run goes after any start-up screens.
     std::string command = "'" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
@@ -72,22 +172,61 @@ TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
                           trace.string() + "' --frames " + std::to_string(kFrames) + " 2>'" +
                           (dir / "stderr.txt").string() + "'";
     int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    std::ifstream in(trace, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(bytes.empty());
-    char actual[32];
-    std::snprintf(actual, sizeof actual, "0x%016llx", static_cast<unsigned long long>(Fnv1a(bytes)));
-    EXPECT_EQ(Fnv1a(bytes), row.traceHash) << "trace " << trace << " hashes to " << actual;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return ::testing::AssertionFailure() << command << " failed: " << ReadAll(dir / "stderr.txt");
+    bytes = ReadAll(trace);
+    if (bytes.empty()) return ::testing::AssertionFailure() << "empty trace " << trace;
+    return ::testing::AssertionSuccess();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, TraceStability,
-                         ::testing::Values(Row{"Level1Press", 1, false, 0x7388e893626d265full},
-                                           Row{"Level1Steer", 1, true, 0xb64abb83823e5e45ull},
-                                           Row{"Level2Press", 2, false, 0x6bcb5c52e45d825eull},
-                                           Row{"Level2Steer", 2, true, 0x29c1577dac46c2e4ull},
-                                           Row{"Level3Press", 3, false, 0xfadbe09ca1bb4dabull},
-                                           Row{"Level3Steer", 3, true, 0xe1837f3f26778827ull}),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string Hex(uint64_t hash) {
+    char text[32];
+    std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+class TraceStability : public ::testing::TestWithParam<Row> {};
+
+TEST_P(TraceStability, TheLevelWritesTheRecordedTrace) {
+    const Row row = GetParam();
+    std::string bytes;
+    ASSERT_TRUE(Play(row.level, row.script, TestName(row.level) + ScriptName(row.script), bytes));
+    const uint64_t hash = Fnv1a(bytes);
+    // The table's row for this trace, read by scripts/trace-hashes.sh.
+    std::printf("trace-hash:    {\"%s\", Script::%s, %sull},\n", row.level.c_str(), ScriptName(row.script),
+                Hex(hash).c_str());
+    const Recorded* recorded = FindRecorded(row);
+    ASSERT_NE(recorded, nullptr) << row.level << " has no recorded " << ScriptName(row.script)
+                                 << " trace: its trace hashes to " << Hex(hash)
+                                 << " (scripts/trace-hashes.sh prints the table's rows)";
+    EXPECT_EQ(hash, recorded->traceHash) << "the trace hashes to " << Hex(hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, TraceStability, ::testing::ValuesIn(Rows()), [](const auto& info) {
+    return TestName(info.param.level) + ScriptName(info.param.script);
+});
+
+TEST(TraceTable, NamesOnlyLevelsOfTheGameScene) {
+    const std::vector<std::string> shipped = ShippedLevels();
+    ASSERT_FALSE(shipped.empty()) << "no level list found in the game scene";
+    for (const Recorded& r : kRecorded)
+        EXPECT_NE(std::find(shipped.begin(), shipped.end(), r.level), shipped.end())
+            << r.level << " is in the table but not in the game scene's level list";
+}
+
+// The same game and input in two processes: the traces agree byte for byte. (The table above
+// shows it too, across builds; this says where two runs part.)
+TEST(TraceDeterminism, LevelThreeWithADragScriptIsTheSameInTwoProcesses) {
+    const std::string level = "levels/level_3.template.json";
+    std::string first, second;
+    ASSERT_TRUE(Play(level, Script::Steer, "Determinism1", first));
+    ASSERT_TRUE(Play(level, Script::Steer, "Determinism2", second));
+    if (first == second) return;
+    std::istringstream a(first), b(second);
+    std::string lineA, lineB;
+    int line = 1;
+    while (std::getline(a, lineA) && std::getline(b, lineB) && lineA == lineB) ++line;
+    ADD_FAILURE() << "the traces part at line " << line << ":\n  " << lineA << "\n  " << lineB;
+}
 
 }  // namespace

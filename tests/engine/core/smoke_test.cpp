@@ -8,8 +8,8 @@ namespace {
 
 std::vector<std::string>* gLog = nullptr;
 
-class Recorder : public engine::Component {
-    ENGINE_OBJECT(Recorder, engine::Component)
+class SmokeRecorder : public engine::Component {
+    ENGINE_OBJECT(SmokeRecorder, engine::Component)
     std::string tag = "r";
     void OnCreate() override { gLog->push_back(tag + ".create"); }
     void OnFirstFrame() override { gLog->push_back(tag + ".first"); }
@@ -21,8 +21,8 @@ class Recorder : public engine::Component {
 
 }  // namespace
 
-ENGINE_DEFINE_TYPE(Recorder, "SmokeRecorder") {
-    type.Field("tag", &Recorder::tag);
+ENGINE_DEFINE_TYPE(SmokeRecorder, "SmokeRecorder") {
+    type.Field("tag", &SmokeRecorder::tag);
 }
 
 TEST(Smoke, LifecycleOfAnObjectMadeInCode) {
@@ -31,8 +31,8 @@ TEST(Smoke, LifecycleOfAnObjectMadeInCode) {
     {
         engine::World world;
         auto* go = world.CreateObject("A");
-        auto* r = go->AddComponent<Recorder>();
-        engine::Ref<Recorder> ref(r);
+        auto* r = go->AddComponent<SmokeRecorder>();
+        engine::Ref<SmokeRecorder> ref(r);
         world.RunFrame(1 / 60.f);
         world.RunFrame(1 / 60.f);
         world.Destroy(go);

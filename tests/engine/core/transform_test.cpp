@@ -3,17 +3,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "support/vec_near.h"
 
 namespace {
 
 using engine::Quat;
 using engine::Vec3;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using vec_test::ExpectNear;
 // Two rotations are the same when they turn every axis the same way (q and -q are equal).
 void ExpectSameRotation(const Quat& a, const Quat& b, float eps = 1e-4f) {
     EXPECT_NEAR(std::fabs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f, eps);

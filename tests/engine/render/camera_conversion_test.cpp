@@ -6,16 +6,13 @@
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
+#include "support/vec_near.h"
 
 namespace {
 
 using engine::Vec3;
 
-void ExpectNear(const Vec3& got, const Vec3& want, float tolerance = 1e-3f) {
-    EXPECT_NEAR(got.x, want.x, tolerance);
-    EXPECT_NEAR(got.y, want.y, tolerance);
-    EXPECT_NEAR(got.z, want.z, tolerance);
-}
+using vec_test::ExpectNear;
 
 struct CameraFixture : ::testing::Test {
     void Make(int width, int height, Vec3 position = {0, 0, 0}, Vec3 euler = {0, 0, 0}) {
@@ -44,8 +41,8 @@ TEST_F(CameraFixture, ScreenAndViewportOnA1080By1920Screen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "," << c.screen.y);
-        ExpectNear(camera->ScreenToViewportPoint(c.screen), c.viewport);
-        ExpectNear(camera->ViewportToScreenPoint(c.viewport), c.screen);
+        ExpectNear(camera->ScreenToViewportPoint(c.screen), c.viewport, 1e-3f);
+        ExpectNear(camera->ViewportToScreenPoint(c.viewport), c.screen, 1e-3f);
     }
     EXPECT_EQ(camera->pixelWidth(), 1080);
     EXPECT_EQ(camera->pixelHeight(), 1920);
@@ -72,7 +69,7 @@ TEST_F(CameraFixture, LeftHandedAxesPutPlusXOnTheRightAndPlusYAtTheTop) {
     Vec3 right = camera->WorldToScreenPoint({1, 0, 5});
     Vec3 up = camera->WorldToScreenPoint({0, 1, 5});
     Vec3 centre = camera->WorldToScreenPoint({0, 0, 5});
-    ExpectNear(centre, {270, 480, 5});
+    ExpectNear(centre, {270, 480, 5}, 1e-3f);
     EXPECT_GT(right.x, 270);
     EXPECT_NEAR(right.y, 480, 1e-3f);
     EXPECT_GT(up.y, 480);
@@ -84,8 +81,8 @@ TEST_F(CameraFixture, LeftHandedAxesPutPlusXOnTheRightAndPlusYAtTheTop) {
 TEST_F(CameraFixture, RayFromTheCameraThroughAScreenPoint) {
     Make(540, 960, {0, 5, -5}, {45, 0, 0});
     engine::Ray centre = camera->ScreenPointToRay({270, 480, 0});
-    ExpectNear(centre.origin, camera->transform().position());
-    ExpectNear(centre.direction, camera->transform().forward());
+    ExpectNear(centre.origin, camera->transform().position(), 1e-3f);
+    ExpectNear(centre.direction, camera->transform().forward(), 1e-3f);
     // A ray through any point passes through the world point drawn there.
     Vec3 target{1.5f, 0.2f, 3};
     Vec3 screen = camera->WorldToScreenPoint(target);
@@ -99,15 +96,15 @@ TEST_F(CameraFixture, ACameraOnPartOfTheScreenConvertsWithinItsRectangle) {
     Make(1000, 2000);
     camera->rect = {0.5f, 0, 0.5f, 0.5f};  // the bottom right quarter
     EXPECT_EQ(camera->pixelWidth(), 500);
-    ExpectNear(camera->ScreenToViewportPoint({750, 500, 0}), {0.5f, 0.5f, 0});
-    ExpectNear(camera->ViewportToScreenPoint({0, 0, 0}), {500, 0, 0});
+    ExpectNear(camera->ScreenToViewportPoint({750, 500, 0}), {0.5f, 0.5f, 0}, 1e-3f);
+    ExpectNear(camera->ViewportToScreenPoint({0, 0, 0}), {500, 0, 0}, 1e-3f);
     EXPECT_NEAR(camera->aspect(), 0.5f, 1e-6f);
 }
 
 TEST_F(CameraFixture, ScreenSizeChangesReachTheCamera) {
     Make(540, 960);
     graphics->SetScreenSize(1080, 1920);
-    ExpectNear(camera->ViewportToScreenPoint({0.5f, 0.5f, 0}), {540, 960, 0});
+    ExpectNear(camera->ViewportToScreenPoint({0.5f, 0.5f, 0}), {540, 960, 0}, 1e-3f);
 }
 
 TEST(Camera, MainIsTheEnabledCameraWithTheLowestDepth) {

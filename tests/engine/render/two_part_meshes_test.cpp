@@ -58,7 +58,7 @@ TEST_P(TwoPartMesh, HasTwoNonEmptyPartsCoveringEveryTriangle) {
 INSTANTIATE_TEST_SUITE_P(BuiltinMeshes, TwoPartMesh, ::testing::ValuesIn(kPartCases),
                          [](const auto& info) { return info.param.mesh; });
 
-struct Pixel {
+struct Rgb {
     int r, g, b;
 };
 
@@ -90,7 +90,7 @@ public:
     }
     bool ok() const { return renderer_ != nullptr; }
     // Offsets in pixels from the middle of the picture, y up.
-    Pixel At(int dx, int dy) const {
+    Rgb At(int dx, int dy) const {
         const int x = width_ / 2 + dx, y = height_ / 2 + dy;
         const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
                                      static_cast<size_t>(x)) *
@@ -105,10 +105,10 @@ private:
     int width_ = 0, height_ = 0;
 };
 
-bool IsRed(Pixel p) {
+bool IsRed(Rgb p) {
     return p.r > 200 && p.g < 40 && p.b < 40;
 }
-bool IsGreen(Pixel p) {
+bool IsGreen(Rgb p) {
     return p.g > 200 && p.r < 40 && p.b < 40;
 }
 

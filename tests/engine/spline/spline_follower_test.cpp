@@ -13,6 +13,7 @@
 #include "engine/data/loader.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
+#include "support/vec_near.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ using engine::Vec3;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using vec_test::ExpectNear;
 
 // A world with paths and one follower whose notifications are counted.
 struct Rig {

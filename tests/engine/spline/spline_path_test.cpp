@@ -10,17 +10,14 @@
 #include "engine/core/world.h"
 #include "engine/spline/spline_curve.h"
 #include "engine/spline/spline_path.h"
+#include "support/vec_near.h"
 
 namespace {
 
 using engine::SplinePath;
 using engine::Vec3;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using vec_test::ExpectNear;
 
 std::vector<Vec3> Circle(float radius, int count) {
     std::vector<Vec3> points;

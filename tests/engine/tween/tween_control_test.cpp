@@ -12,6 +12,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
+#include "support/vec_near.h"
 
 namespace {
 
@@ -19,23 +20,19 @@ using engine::Tween;
 using engine::TweenSystem;
 using engine::Vec3;
 
-constexpr float kFrame = 0.25f;
+constexpr float kTick = 0.25f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class Blinker : public engine::Component {
     ENGINE_OBJECT(Blinker, engine::Component)
 };
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using vec_test::ExpectNear;
 
 class TweenControl : public ::testing::Test {
 protected:
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.RunFrame(kFrame);
+        for (int i = 0; i < n; ++i) world.RunFrame(kTick);
     }
     engine::World world;
     TweenSystem& tweens = world.AddSubsystem<TweenSystem>(world);
@@ -294,7 +291,7 @@ TEST_F(TweenControl, PathTweenLoopsAndFacesItsWay) {
         bool inPlane = c.orientation == engine::PathOrientation::InPlane;
         Vec3 end = inPlane ? Vec3{0, 2, 0} : Vec3{0, 0, 2};
         tweens.MovePath(t, {Vec3(0), end}, 2.0f, c.orientation).SetLoops(c.loop, 0);
-        Frames(static_cast<int>(c.seconds / kFrame));
+        Frames(static_cast<int>(c.seconds / kTick));
         Vec3 expected = inPlane ? Vec3{0, c.expectedPosition.z, 0} : c.expectedPosition;
         Vec3 travel = inPlane ? Vec3{0, c.travel.z, 0} : c.travel;
         ExpectNear(t.position(), expected, 2e-3f);

@@ -8,25 +8,23 @@
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
 #include "framework/support/recording.h"
+#include "support/test_paths.h"
 
 using namespace Quorvix::Framework;
 using namespace testing_support;
 
 namespace {
 
-std::string Fixture(const std::string& name) {
-    return std::string(BR_FIXTURES_DIR) + "/framework/" + name;
-}
-
 class GameInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Journal().clear();
-        world.assets().AddRoot(Fixture(""));
-        world.SetBuildScenes({Fixture("instance_first.scene.json"), Fixture("instance_second.scene.json"),
-                              Fixture("empty.scene.json"), Fixture("gameflow_first.scene.json")});
+        world.assets().AddRoot(FrameworkFixture(""));
+        world.SetBuildScenes(
+            {FrameworkFixture("instance_first.scene.json"), FrameworkFixture("instance_second.scene.json"),
+             FrameworkFixture("empty.scene.json"), FrameworkFixture("gameflow_first.scene.json")});
     }
-    void Load(const std::string& file) { ASSERT_EQ(world.LoadSceneFileNow(Fixture(file)), ""); }
+    void Load(const std::string& file) { ASSERT_EQ(world.LoadSceneFileNow(FrameworkFixture(file)), ""); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.RunFrame(1 / 60.f);
     }

@@ -13,6 +13,7 @@
 #include "framework/core/game_instance.h"
 #include "framework/debug/debug.h"
 #include "framework/support/recording.h"
+#include "support/test_paths.h"
 
 using namespace Quorvix::Framework;
 using testing_support::Journal;
@@ -38,10 +39,6 @@ class ProgressRecordingScreen : public LoadingScreenManager {
 ENGINE_DEFINE_TYPE(ProgressRecordingScreen, "ProgressRecordingScreen") {}
 
 namespace {
-
-std::string Fixture(const std::string& name) {
-    return std::string(BR_FIXTURES_DIR) + "/framework/" + name;
-}
 
 class LoadingScreenTest : public ::testing::Test {
 protected:
@@ -168,10 +165,11 @@ TEST_F(LoadingScreenTest, TheTraceRecordsWhenTheScreenIsShownAndHidden) {
 class LoadingScreenSceneChangeTest : public LoadingScreenTest {
 protected:
     void SetUp() override {
-        world.assets().AddRoot(Fixture(""));
-        world.SetBuildScenes({Fixture("instance_with_fading_screen.scene.json"), Fixture("empty.scene.json"),
-                              Fixture("instance_first.scene.json")});
-        ASSERT_EQ(world.LoadSceneFileNow(Fixture("instance_with_fading_screen.scene.json")), "");
+        world.assets().AddRoot(FrameworkFixture(""));
+        world.SetBuildScenes({FrameworkFixture("instance_with_fading_screen.scene.json"),
+                              FrameworkFixture("empty.scene.json"),
+                              FrameworkFixture("instance_first.scene.json")});
+        ASSERT_EQ(world.LoadSceneFileNow(FrameworkFixture("instance_with_fading_screen.scene.json")), "");
         world.time().timeScale = 0;
         Frames(1);
         Journal().clear();

@@ -61,7 +61,7 @@ protected:
     std::vector<std::string> journal;
 };
 
-using Journal = std::vector<std::string>;
+using Entries = std::vector<std::string>;
 
 }  // namespace
 
@@ -78,7 +78,7 @@ TEST_F(UIManagerTest, TakesTheCanvasOfItsOwnObjectAndStartsWithoutAPanel) {
 TEST_F(UIManagerTest, ShowPanelHidesThePreviousPanelThenShowsTheNewOne) {
     ui->ShowPanel(p);
     ui->ShowPanel(q);
-    EXPECT_EQ(journal, (Journal{"P.show", "P.hide", "Q.show"}));
+    EXPECT_EQ(journal, (Entries{"P.show", "P.hide", "Q.show"}));
     EXPECT_EQ(ui->CurrentPanel(), q);
     EXPECT_FALSE(p->gameObject().activeSelf());
     EXPECT_TRUE(q->gameObject().activeSelf());
@@ -102,7 +102,7 @@ TEST_F(UIManagerTest, ShowingNoneHidesTheCurrentPanelAndLeavesNone) {
     EXPECT_FALSE(p->gameObject().activeSelf());
     journal.clear();
     ui->ShowPanel(q);
-    EXPECT_EQ(journal, (Journal{"Q.show"})) << "nothing to hide first";
+    EXPECT_EQ(journal, (Entries{"Q.show"})) << "nothing to hide first";
 }
 
 TEST_F(UIManagerTest, ShowingTheCurrentStateBoundPanelDoesNotRestartItsAnimation) {
@@ -134,7 +134,7 @@ TEST_F(UIManagerTest, SceneWiredEventsShowAPanelAndHideTheCurrentOne) {
     close.AddListener(ui, "HideCurrentPanel");
     close.Invoke();
     EXPECT_EQ(ui->CurrentPanel(), nullptr);
-    EXPECT_EQ(journal, (Journal{"Q.show", "Q.hide"}));
+    EXPECT_EQ(journal, (Entries{"Q.show", "Q.hide"}));
 }
 
 TEST_F(UIManagerTest, APanelWithNoUIManagerToShowItThroughReports) {

@@ -154,3 +154,28 @@ TEST_F(AnimationTest, ASceneFilePlacesAndConfiguresGroupsAndAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+// Members complete on a cancellation in the order the group started them (its array order), not
+// in the order of their objects' creation or addresses.
+TEST_F(AnimationTest, ACancelledGroupCompletesItsMembersInTheOrderItStartedThem) {
+    std::vector<UI_DelayedCall*> waits;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+        waits.push_back(Make<UI_DelayedCall>(name));
+        waits.back()->delay = 1;
+    }
+    auto* group = Make<UIAnimationGroup>("Group");
+    std::vector<std::string> order;
+    for (int i : {2, 0, 5, 3, 1, 4}) {
+        group->animations.emplace_back(waits[i]);
+        const std::string name = waits[i]->gameObject().name();
+        waits[i]->AddOnComplete(engine::Delegate<>([&order, name] { order.push_back(name); }));
+    }
+    group->PlayAnimation();
+    Run(0.1f);
+    group->CancelAnimation(true);
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "f", "d", "b", "e"}));
+}
+
+}  // namespace

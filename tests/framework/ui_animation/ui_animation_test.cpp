@@ -13,15 +13,14 @@
 #include "framework/ui_animation/ui_move_from_to.h"
 #include "framework/ui_animation/ui_rotate.h"
 #include "framework/ui_animation/ui_scale.h"
+#include "support/vec_near.h"
 
 using namespace Quorvix::Framework;
 using ui_animation_testing::AnimationTest;
 
 namespace {
 
-bool Near(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
-    return glm::distance(a, b) < eps;
-}
+using vec_test::Near;
 
 TEST_F(AnimationTest, ADelayedCallCompletesOnceAfterItsDelayThroughAllThreeChannelsInOrder) {
     auto* wait = Make<UI_DelayedCall>();

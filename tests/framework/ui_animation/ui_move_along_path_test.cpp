@@ -2,15 +2,14 @@
 
 #include "framework/ui_animation/animation_fixture.h"
 #include "framework/ui_animation/ui_move_along_path.h"
+#include "support/vec_near.h"
 
 using namespace Quorvix::Framework;
 using ui_animation_testing::AnimationTest;
 
 namespace {
 
-bool Near(const engine::Vec3& a, const engine::Vec3& b, float eps = 1e-3f) {
-    return glm::distance(a, b) < eps;
-}
+using vec_test::Near;
 
 // A parent of path markers: three active ones at x = 1, 2, 3 (the second with an active child at
 // x = 2.5) and an inactive one; the runner starts elsewhere.

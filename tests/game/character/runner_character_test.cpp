@@ -25,13 +25,6 @@ using runner_testing::RunnerScene;
 
 namespace {
 
-void Tap(RunnerScene& s) {
-    s.Press(270, 480);
-    s.Frames(1);
-    s.Release();
-    s.Frames(1);
-}
-
 engine::GameObject& Stick(RunnerScene& s) {
     return s.Find("Runner/Pivot/Stick");
 }
@@ -108,7 +101,7 @@ TEST(RunnerCharacter, RopePullStaysFiniteWhenTheWeightLimitIsNotAboveZero) {
 
 TEST(RunnerCharacter, DragStepsOnTheRopePushTheTiltAndAHeldStillFingerAddsUserForce) {
     RunnerScene s;
-    Tap(s);
+    s.Tap();
     s.runner->SetModeRope();  // equal weights: no pull
     EXPECT_FLOAT_EQ(s.runner->CurrentRopeAttractForce(), 0.0f);
 
@@ -131,7 +124,7 @@ TEST(RunnerCharacter, DragStepsOnTheRopePushTheTiltAndAHeldStillFingerAddsUserFo
 
 TEST(RunnerCharacter, ATiltOfExactlyTheLimitStandsAndAnyMoreFallsOnThatPhysicsStep) {
     RunnerScene s;
-    Tap(s);
+    s.Tap();
     s.runner->SetModeRope();
     for (int i = 0; i < 5; ++i) s.runner->Move({0, 0, 0});
     ASSERT_FLOAT_EQ(s.runner->CurrentRotation(), 50.0f);
@@ -175,7 +168,7 @@ TEST(RunnerCharacter, APullOfPointTwoFallsOnTheFirstPhysicsStepPastFiftyDegrees)
 
 TEST(RunnerCharacter, InMoveModeNoWeightDifferenceMakesTheRunnerFall) {
     RunnerScene s;
-    Tap(s);
+    s.Tap();
     BarManager::Instance()->AddWeight(40, Colors::Yellow);
     s.Frames(120);
     EXPECT_TRUE(s.TraceOf("fall").empty());
@@ -272,7 +265,7 @@ TEST(RunnerCharacter, APlotHitRecoversWithoutGameOverAndAnObstacleHitCallsItOnce
         SCOPED_TRACE(obstacle ? "shape obstacle" : "construction plot");
         RunnerScene s;
         s.runner->timeToGoBackToFullSpeed = 0.1f;  // 5 units of speed in half a second
-        Tap(s);
+        s.Tap();
         int plotHits = 0;
         s.runner->OnConstructionPlotHit.Add([&] { ++plotHits; });
         if (obstacle)
@@ -312,7 +305,7 @@ TEST(RunnerCharacter, ATriggerTouchingTheRunnerWritesPlayerDetectTriggerToThePla
     engine::log::ScopedSink sink([&](engine::log::Severity, std::string_view message) {
         lines += message == "Player Detect Trigger";
     });
-    Tap(s);
+    s.Tap();
     s.Frames(60);
     EXPECT_GE(lines, 1);
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
+#include "engine/data/asset_library.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_path.h"
 #include "framework/core/game_instance.h"
@@ -28,13 +30,6 @@ using runner_testing::RunnerScene;
 namespace {
 
 // Presses and lifts the finger, which in the start state enters the playing state.
-void Tap(RunnerScene& s) {
-    s.Press(270, 480);
-    s.Frames(1);
-    s.Release();
-    s.Frames(1);
-}
-
 // Tilts the runner past the limit on a rope: a held finger that does not move adds userForce
 // every frame.
 void FallOnRope(RunnerScene& s) {
@@ -74,7 +69,7 @@ TEST(RunnerFlow, FirstFrameLoadsLevelZeroAndWaitsInTheStartStateOnTheFirstSpline
 
 TEST(RunnerFlow, APressStartsPlayingAndTheFollowerRunsOnlyWhilePlaying) {
     RunnerScene s;
-    Tap(s);
+    s.Tap();
     EXPECT_EQ(s.CurrentStateName(), "RunnerPlayingGameState");
     EXPECT_TRUE(s.follower->follow);
     s.Frames(30);
@@ -84,7 +79,7 @@ TEST(RunnerFlow, APressStartsPlayingAndTheFollowerRunsOnlyWhilePlaying) {
 
 TEST(RunnerFlow, SplinesOfTenAndThirtyGiveAQuarterAtTheSwitchAndWinAtTheEnd) {
     RunnerScene s;
-    Tap(s);
+    s.Tap();
     int frames = s.RunUntil([&] { return s.flow->CurrentSplineIndex() == 1; }, 200);
     ASSERT_GT(frames, 0) << "the character never reached the end of the first spline";
     EXPECT_FLOAT_EQ(s.flow->CompletedSplinesLength(), 10.0f);
@@ -117,7 +112,7 @@ TEST(RunnerFlow, ALevelOfOneSplineWinsAtItsEndAndMeasuresProgressionOnIt) {
     s.Frames(1);
     s.flow->SwitchGameState<StartGameState>(true);  // refused: already there; the level is set below
     s.runner->SetFollowedSpline(s.Level()->trackSplines[0].get(), true);
-    Tap(s);
+    s.Tap();
     s.Frames(60);
     EXPECT_NEAR(ProgressionValue(s), s.runner->Distance() / 20.0f, 1e-5f);
     EXPECT_GT(ProgressionValue(s), 0.0f);
@@ -130,7 +125,7 @@ TEST(RunnerFlow, NextLevelGoesThroughTheListAndStartsAgainAfterTheLast) {
     RunnerScene s;
     auto* win = s.flow->GetGameState<RunnerWinGameState>();
     ASSERT_NE(win, nullptr);
-    Tap(s);
+    s.Tap();
     ASSERT_GT(s.RunUntil([&] { return s.CurrentStateName() == "RunnerWinGameState"; }, 800), 0);
 
     win->NextLevel();
@@ -140,7 +135,7 @@ TEST(RunnerFlow, NextLevelGoesThroughTheListAndStartsAgainAfterTheLast) {
     EXPECT_EQ(s.follower->spline(), s.Level()->trackSplines[0].get());
     EXPECT_FLOAT_EQ(s.follower->followSpeed, RunnerCharacter::kResetSpeed);
 
-    Tap(s);
+    s.Tap();
     ASSERT_GT(s.RunUntil([&] { return s.CurrentStateName() == "RunnerWinGameState"; }, 800), 0);
     win->NextLevel();
     s.Frames(1);
@@ -152,7 +147,7 @@ TEST(RunnerFlow, RetryAfterAFallRunsItsEffectsInOrder) {
     RunnerScene s;
     auto* resetObject = s.world.CreateObject("Resetable");
     auto* resetable = resetObject->AddComponent<Quorvix::Modules::Resetable>();
-    Tap(s);
+    s.Tap();
     s.Frames(20);
     FallOnRope(s);
     ASSERT_EQ(s.TraceOf("fall").size(), 1u);
@@ -203,7 +198,7 @@ TEST(RunnerFlow, RetryAfterAFallRunsItsEffectsInOrder) {
 
 TEST(RunnerFlow, TwoGameOversBeforeTheDeathAnimationEndEnterTheLoseStateOnceAndLeaveNoHandlerBehind) {
     RunnerScene s;
-    Tap(s);
+    s.Tap();
     s.flow->GameOver();
     s.flow->GameOver();
     s.runner->SetDeathAnimation(true);
@@ -222,7 +217,7 @@ TEST(RunnerFlow, TwoGameOversBeforeTheDeathAnimationEndEnterTheLoseStateOnceAndL
 
     s.flow->GetGameState<RunnerLoseGameState>()->Retry();
     s.Frames(1);
-    Tap(s);
+    s.Tap();
     ASSERT_EQ(s.CurrentStateName(), "RunnerPlayingGameState");
     // Both waits were used up by the first death animation: another one changes nothing now.
     s.runner->OnDeathAnimationOver.Raise();
@@ -247,7 +242,7 @@ TEST(RunnerFlow, SequencesOfNoLengthStillEndInTheirState) {
         RunnerScene s;
         s.runner->winAnimationTime = c.winAnimationTime;
         s.runner->timeToDie = c.timeToDie;
-        Tap(s);
+        s.Tap();
         if (c.fall) FallOnRope(s);
         s.RunUntil([&] { return s.CurrentStateName() == c.state; }, 600);
         EXPECT_EQ(s.CurrentStateName(), c.state) << c.what;
@@ -259,7 +254,7 @@ TEST(RunnerFlow, AWinWhileTiltedEndsWhateverTheRotationRate) {
     for (float rate : {100.0f, 0.0f, -5.0f}) {
         RunnerScene s;
         s.runner->nRotationPerSecond = rate;
-        Tap(s);
+        s.Tap();
         s.runner->SetModeRope();
         s.Press(270, 480);
         s.Frames(2);
@@ -273,7 +268,7 @@ TEST(RunnerFlow, AWinWhileTiltedEndsWhateverTheRotationRate) {
 
 TEST(RunnerFlow, AFailedReloadIsReportedAndTheGameStillReturnsToStart) {
     RunnerScene s;
-    Tap(s);
+    s.Tap();
     s.flow->GameOver();
     s.runner->SetDeathAnimation(true);
     ASSERT_GT(s.RunUntil([&] { return s.CurrentStateName() == "RunnerLoseGameState"; }, 120), 0);
@@ -289,4 +284,21 @@ TEST(RunnerFlow, AFailedReloadIsReportedAndTheGameStillReturnsToStart) {
     EXPECT_EQ(errors, std::vector<std::string>{"Something went wrong when reloading the level."});
     EXPECT_EQ(s.CurrentStateName(), "RunnerStartGameState");
     s.Frames(2);
+}
+
+// The edit-time check refuses such a level; one that reaches play anyway never divides by its
+// length of 0: every progression written is a number.
+TEST(RunnerFlow, ATrackOfNoLengthKeepsTheProgressionFinite) {
+    RunnerScene s;
+    auto zero = s.world.assets().LoadTemplate("levels/zero_length.level.json");
+    ASSERT_NE(s.levelMgr->LoadLevel(zero), nullptr);
+    s.Frames(1);
+    ASSERT_FLOAT_EQ(s.flow->CurrentLevelLength(), 0.0f);
+    s.runner->SetFollowedSpline(s.Level()->trackSplines[0].get(), true);
+    s.Tap();
+    s.Frames(30);
+    const auto lines = s.TraceOf("progression");
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_TRUE(std::isfinite(line["value"].get<double>())) << line.dump();
+    EXPECT_TRUE(std::isfinite(ProgressionValue(s)));
 }

@@ -89,6 +89,13 @@ void RunnerScene::Release() {
     input->PushContact(engine::ContactAction::Up, engine::ContactSource::Mouse());
 }
 
+void RunnerScene::Tap() {
+    Press(270, 480);
+    Frames(1);
+    Release();
+    Frames(1);
+}
+
 std::vector<engine::Json> RunnerScene::TraceOf(const std::string& kind) const {
     std::vector<engine::Json> out;
     for (const auto& line : trace)

@@ -44,6 +44,8 @@ public:
     void Press(float x, float y);
     void MoveTo(float x, float y);
     void Release();
+    // A press and release in the middle of the screen, a frame each.
+    void Tap();
 
     std::vector<engine::Json> TraceOf(const std::string& kind) const;
     // The kinds of the trace lines written so far, in order, leaving out the listed ones.

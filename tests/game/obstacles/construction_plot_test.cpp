@@ -18,13 +18,6 @@ using runner_testing::RunnerScene;
 
 namespace {
 
-void Tap(RunnerScene& s) {
-    s.Press(270, 480);
-    s.Frames(1);
-    s.Release();
-    s.Frames(1);
-}
-
 ConstructionPlot& PlacePlot(RunnerScene& s, engine::Vec3 position) {
     auto tmpl = s.world.assets().LoadTemplate("templates/plot.template.json");
     engine::GameObject* plot = ConstructionPlot::Create(s.world, tmpl);
@@ -58,7 +51,7 @@ TEST_P(PlotHit, OnlyTheSphereOfARunnerOnThePlayerLayerKnocksThePlotOverOnce) {
     int slowDowns = 0;
     s.runner->OnConstructionPlotHit.Add([&] { ++slowDowns; });
 
-    Tap(s);
+    s.Tap();
     s.Frames(120);  // the runner passes through the plot's place and beyond
 
     EXPECT_EQ(s.TraceOf("plot_hit").size(), c.knocked ? 1u : 0u);

@@ -17,13 +17,6 @@ using runner_testing::RunnerScene;
 
 namespace {
 
-void Tap(RunnerScene& s) {
-    s.Press(270, 480);
-    s.Frames(1);
-    s.Release();
-    s.Frames(1);
-}
-
 RopeCreator& PlaceRope(RunnerScene& s, engine::Vec3 position,
                        engine::Quat rotation = engine::IdentityRotation()) {
     auto tmpl = s.world.assets().LoadTemplate("templates/rope.template.json");
@@ -76,7 +69,7 @@ TEST(RopeCreator, TheRunnerIsOnTheRopeFromItsTriggerToNearTheLastSegment) {
     RunnerScene s;
     RopeCreator& rope = PlaceRope(s, {0, 0, 4});
     s.follower->SetOffset({1, 0});
-    Tap(s);
+    s.Tap();
     ASSERT_GT(s.RunUntil([&] { return rope.IsTrigger(); }, 120), 0) << "the runner never entered the rope";
     EXPECT_FALSE(s.runner->IsAllowedToMove());
     EXPECT_EQ(s.follower->offset(), engine::Vec2(0, 0));

@@ -19,13 +19,6 @@ using runner_testing::RunnerScene;
 
 namespace {
 
-void Tap(RunnerScene& s) {
-    s.Press(270, 480);
-    s.Frames(1);
-    s.Release();
-    s.Frames(1);
-}
-
 engine::GameObject& PlaceWall(RunnerScene& s, engine::Vec3 position) {
     auto tmpl = s.world.assets().LoadTemplate("templates/shape_obstacle.template.json");
     engine::GameObject* wall = s.world.Instantiate(*tmpl);
@@ -61,7 +54,7 @@ TEST(ShapeBlocObstacle, ThePoleKnocksABlockLooseItFliesForwardAndTheRunnerSlowsD
         *wall.transform().Find("Launcher/Sparks")->gameObject().GetComponent<engine::ParticleSystem>();
     engine::Ref<engine::RigidBody> piece(left.rigidbodies[0].get());
     const engine::Vec3 start = piece->position();
-    Tap(s);
+    s.Tap();
 
     ASSERT_GT(s.RunUntil([&] { return left.HasBeenHit(); }, 120), 0) << "the pole never hit the left block";
     EXPECT_FALSE(piece->isKinematic());
@@ -109,4 +102,42 @@ TEST(ParticlesLauncher, PlaysWhenTheRunnerPassesAndRaisesItsEventFirst) {
     EXPECT_EQ(raised, 1);
     EXPECT_FALSE(playingWhenRaised);
     EXPECT_TRUE(sparks.IsPlaying());
+}
+
+// The obstacle's own listener on its launchers' event plays their effect only while none of its
+// blocks is hit; raising the event alone (not Hit, which plays the effect itself) shows it.
+TEST(ShapeObstacle, ItsLaunchersEffectStopsPlayingOnPassOnceABlockIsHit) {
+    RunnerScene s;
+    engine::GameObject& wall = PlaceWall(s, {0, 30, 60});  // far above the track: never touched
+    s.Frames(1);
+    auto& launcher = *wall.transform().Find("Launcher")->gameObject().GetComponent<ParticlesLauncher>();
+    auto& sparks = *launcher.ParticleSystemToLaunch();
+    auto& obstacle = *wall.GetComponent<ShapeObstacle>();
+
+    launcher.OnObstaclePassed.Raise(launcher);
+    EXPECT_TRUE(sparks.IsPlaying()) << "no block hit: the obstacle plays the effect";
+    sparks.Stop();
+
+    Bloc(wall, "RightBloc").OnHit();
+    EXPECT_TRUE(obstacle.AnyBlocHit());
+    launcher.OnObstaclePassed.Raise(launcher);
+    EXPECT_FALSE(sparks.IsPlaying()) << "a block is hit: the obstacle keeps the effect off";
+}
+
+TEST(ShapeObstacle, ADestroyedObstacleNoLongerListensToItsLaunchers) {
+    RunnerScene s;
+    engine::GameObject& wall = PlaceWall(s, {0, 30, 60});
+    s.Frames(1);
+    auto& launcher = *wall.transform().Find("Launcher")->gameObject().GetComponent<ParticlesLauncher>();
+    auto& sparks = *launcher.ParticleSystemToLaunch();
+    ASSERT_EQ(launcher.OnObstaclePassed.Count(), 1u) << "the obstacle listens to its launcher";
+    s.world.Destroy(wall.GetComponent<ShapeObstacle>());
+    s.Frames(1);
+    ASSERT_EQ(wall.GetComponent<ShapeObstacle>(), nullptr);
+    EXPECT_EQ(launcher.OnObstaclePassed.Count(), 0u) << "its listener was left on the launcher";
+
+    launcher.OnObstaclePassed.Raise(launcher);
+    EXPECT_FALSE(sparks.IsPlaying()) << "the destroyed obstacle's listener was still called";
+    launcher.Hit();
+    EXPECT_TRUE(sparks.IsPlaying()) << "the launcher itself still works";
 }

@@ -5,6 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_builder.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/shape_colliders.h"
 #include "framework/debug/debug.h"
 #include "modules/reset/resetable_manager.h"
 #include "modules/reset/transform_resetable.h"
@@ -117,6 +120,33 @@ TEST_F(ResetTest, ATransformResetableReturnsToItsCreationPlacementBeforeItsListe
     EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), engine::EulerDegrees(0, 90, 0))), 1.0f, 1e-5f);
     EXPECT_EQ(go->transform().parent(), &parent->transform());
     EXPECT_EQ(go->transform().localScale(), engine::Vec3(2, 2, 2));
+    EXPECT_EQ(r->InitialPosition(), start);
+}
+
+// The physics world keeps its own copy of a body's pose: after a reset the body must go on from the
+// restored placement, not be put back where it had fallen to on the next step.
+TEST_F(ResetTest, AFallingSpinningRigidBodyGoesOnFromItsRestoredPlacement) {
+    world.AddSubsystem<engine::PhysicsWorld>();
+    auto* go = world.CreateObject("Falling");
+    const engine::Vec3 start{0, 10, 0};
+    const engine::Quat upright = engine::EulerDegrees(0, 20, 0);
+    go->transform().SetPosition(start);
+    go->transform().SetRotation(upright);
+    go->AddComponent<engine::SphereCollider>();
+    auto* body = go->AddComponent<engine::RigidBody>();
+    auto* r = go->AddComponent<TransformResetable>();
+    body->SetVelocity({3, 0, 0});
+    body->SetAngularVelocity({0, 0, 4});
+    Frames(60);
+    ASSERT_GT(glm::distance(go->transform().position(), start), 3.0f) << "the body did not move";
+    ASSERT_LT(std::abs(glm::dot(go->transform().rotation(), upright)), 0.99f) << "the body did not turn";
+
+    manager->ResetAll();
+    EXPECT_LT(glm::distance(go->transform().position(), start), 1e-4f);
+    EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), upright)), 1.0f, 1e-5f);
+    Frames(1);
+    // One step at the kept speed (about 10 units a second) from the start, not from where it was.
+    EXPECT_LT(glm::distance(go->transform().position(), start), 0.5f);
     EXPECT_EQ(r->InitialPosition(), start);
 }
 
