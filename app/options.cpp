@@ -84,7 +84,8 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
         ->check(SecondsBetween(1e-4, 1.0));
     cli.add_flag("--dev", o.dev, "Development diagnostics on standard error");
     cli.add_flag("--autoplay", o.autoplay, "The built-in bot plays, in the window or headless");
-    cli.add_option("--record", o.record, "Write the session's input to FILE as an input script (to replay with --input)");
+    cli.add_option("--record", o.record,
+                   "Write the session's input to FILE as an input script (to replay with --input)");
     cli.add_flag("--test-ads", o.testAds, "Register a development ad provider that draws test ads");
     cli.add_flag("--test-consent", o.testConsent,
                  "Register a development consent provider that asks in a dialog");
@@ -101,6 +102,10 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     validate->fallthrough();
     auto* verify = cli.add_subcommand(
         "verify-levels", "Play every shipped level headless with the bot and with no input; report a table");
+    verify->add_option("--jobs", o.verifyJobs, "Levels played at once (default: one per usable processor)")
+        ->check(WholeNumberFrom(1, "jobs"));
+    verify->add_option("--level", o.verifyOnly, "Play only level N (1 for the first); may be repeated")
+        ->check(WholeNumberFrom(1, "level"));
     verify->fallthrough();
 
     try {

@@ -25,8 +25,8 @@ struct Options {
     int screenHeight = 960;
     bool screenGiven = false;  // --screen was on the command line
     bool dev = false;
-    bool autoplay = false;  // the built-in bot plays (window or headless)
-    std::string record;     // window: write the session's input as an input script to FILE
+    bool autoplay = false;     // the built-in bot plays (window or headless)
+    std::string record;        // window: write the session's input as an input script to FILE
     bool testAds = false;      // a development advertisement provider
     bool testConsent = false;  // a development consent provider
     std::string logLevel;  // the least severity shown on standard error ("" : warning, or info with --dev)
@@ -34,6 +34,8 @@ struct Options {
     bool validate = false;
     std::vector<std::string> validateFiles;
     bool verifyLevels = false;
+    int verifyJobs = 0;           // levels verify-levels plays at once; 0: one per usable processor
+    std::vector<int> verifyOnly;  // the levels verify-levels plays (1 for the first); empty: all
 };
 
 struct ParseOutcome {

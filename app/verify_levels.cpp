@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/autoplay/autoplay_driver.h"
 #include "app/autoplay/track_view.h"
+#include "app/level_jobs.h"
+#include "app/processors.h"
 #include "app/runs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -19,6 +22,9 @@
 namespace app {
 
 namespace {
+
+// The track a level should have: 45 to 90 seconds at the runner's 7 units a second.
+constexpr float kShortestLevel = 300, kLongestLevel = 600;
 
 // Longest a level may take: ten minutes of game time.
 constexpr long kFrameLimit = 60L * 60 * 10;
@@ -124,6 +130,14 @@ void PlayLevelHeadless(const Options& base, int index, bool bot, LevelOutcome& o
     }
 }
 
+const char* LevelProblem(const LevelOutcome& outcome) {
+    if (!outcome.botWon) return "  <- the bot cannot win it";
+    if (outcome.index > 0 && outcome.idleWon) return "  <- can be won without playing";
+    if (outcome.length < kShortestLevel) return "  <- shorter than 300 units";
+    if (outcome.length > kLongestLevel) return "  <- longer than 600 units";
+    return "";
+}
+
 int RunVerifyLevels(const Options& options) {
     std::string error;
     const int count = CountLevels(options, error);
@@ -131,28 +145,48 @@ int RunVerifyLevels(const Options& options) {
         std::fprintf(stderr, "balance-runner: error: %s\n", error.c_str());
         return 2;
     }
+    std::vector<int> levels;
+    for (int number : options.verifyOnly) {
+        if (number > count) {
+            std::fprintf(stderr, "balance-runner: error: --level %d: the game has %d level(s)\n", number,
+                         count);
+            return 2;
+        }
+        levels.push_back(number - 1);
+    }
+    if (levels.empty())
+        for (int i = 0; i < count; ++i) levels.push_back(i);
     std::printf("%-6s %8s %6s %8s %6s %8s %11s\n", "level", "length", "bot", "score", "stars", "seconds",
                 "do-nothing");
     int failures = 0;
-    for (int i = 0; i < count; ++i) {
+    const int jobs = options.verifyJobs > 0 ? options.verifyJobs : UsableProcessors();
+    auto play = [&options, &levels](int nth) {
+        const int index = levels[static_cast<size_t>(nth)];
         LevelOutcome outcome;
-        PlayLevelHeadless(options, i, true, outcome);
-        if (outcome.error.empty()) PlayLevelHeadless(options, i, false, outcome);
+        outcome.index = index;
+        PlayLevelHeadless(options, index, true, outcome);
+        if (outcome.error.empty()) PlayLevelHeadless(options, index, false, outcome);
+        return outcome;
+    };
+    size_t reported = 0;
+    PlayLevelsSideBySide(static_cast<int>(levels.size()), jobs, play, [&](const LevelOutcome& played) {
+        // Outcomes come in the order of `levels`; a child that died could not say which level it had.
+        LevelOutcome outcome = played;
+        outcome.index = levels[reported++];
+        const int i = outcome.index;
         if (!outcome.error.empty()) {
             std::printf("%-6d %s\n", i + 1, ("error: " + outcome.error).c_str());
             ++failures;
-            continue;
+            return;
         }
-        const bool mustLose = i > 0;
-        const bool ok = outcome.botWon && (!mustLose || !outcome.idleWon);
-        failures += ok ? 0 : 1;
-        std::printf(
-            "%-6d %8.1f %6s %8.0f %3d/%-2d %8.1f %11s%s\n", i + 1, outcome.length,
-            outcome.botWon ? "won" : "lost", outcome.botScore, outcome.stars, outcome.starCount,
-            outcome.botFrames * options.frameTime, outcome.idleWon ? "won" : "lost",
-            ok ? "" : (outcome.botWon ? "  <- can be won without playing" : "  <- the bot cannot win it"));
-    }
-    std::printf("%d level(s), %d problem(s)\n", count, failures);
+        const char* problem = LevelProblem(outcome);
+        failures += *problem ? 1 : 0;
+        std::printf("%-6d %8.1f %6s %8.0f %3d/%-2d %8.1f %11s%s\n", i + 1, outcome.length,
+                    outcome.botWon ? "won" : "lost", outcome.botScore, outcome.stars, outcome.starCount,
+                    outcome.botFrames * options.frameTime, outcome.idleWon ? "won" : "lost", problem);
+        std::fflush(stdout);
+    });
+    std::printf("%d level(s), %d problem(s)\n", static_cast<int>(levels.size()), failures);
     return failures == 0 ? 0 : 1;
 }
 

@@ -28,6 +28,11 @@ void PlayLevelHeadless(const Options& options, int index, bool bot, LevelOutcome
 // Number of levels in the game scene's level list, or -1 with `error` set.
 int CountLevels(const Options& options, std::string& error);
 
+// What is wrong with a played level, as the table's marker ("  <- ..."), or "" when nothing is: the
+// bot must win it, a press-only player must lose it from the second level on, and its track must
+// be 300 to 600 units long.
+const char* LevelProblem(const LevelOutcome& outcome);
+
 // Prints the table; exit 0 when every level is won by the bot and, from the second on, lost by
 // the idle player; 1 otherwise; 2 when the game cannot be run.
 int RunVerifyLevels(const Options& options);

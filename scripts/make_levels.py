@@ -3,9 +3,10 @@
 
 A level is a list of segments along the run. Each segment is a stretch of
 track that drifts sideways by `drift` units over its `length` (a gentle
-curve), or a rope over water. Elements (paint, plots, gates, walls) are
-placed by their distance from the start; the script works out where the
-track is at that distance, so they follow the curves.
+curve), or a rope over water. Elements (paint, plots, gates, walls,
+launchers) are placed by their distance from the start; the script works out
+where the track is at that distance, so they follow the curves. Before each
+rope the level's weight check is added.
 
 Usage: scripts/make_levels.py [FIRST LAST]   (default: every level below)
 """
@@ -98,7 +99,7 @@ def build(number, level):
     items = list(level["items"])
     for z0, _, _, _, kind in track.pieces:
         if kind == "rope":
-            items += weight_check(z0)
+            items += level["check"](z0)
     items.sort(key=lambda item: item[1])
     for n, item in enumerate(items):
         kind, z = item[0], float(item[1])
@@ -110,6 +111,9 @@ def build(number, level):
             lane, color = item[2], item[3]
             children.append({"template": f"templates/gate_{color}.template.json", "name": name,
                              "transform": {"position": [round(x + lane_x(lane), 2), 0, z]}})
+        elif kind == "launcher":
+            children.append({"template": "templates/particles_launcher.template.json", "name": name,
+                             "transform": {"position": [round(x, 2), 0, z]}})
         elif kind == "wall":
             children.append({"template": "templates/shape_obstacle.template.json", "name": name,
                              "transform": {"position": [round(x, 2), 0, z]},
@@ -143,9 +147,31 @@ def R(length=26):
     return {"kind": "rope", "length": length}
 
 
+def paint_check(rope_z):
+    """The first weight check, paint alone: a long yellow row in the middle, where a runner who
+    keeps straight takes it, then a blue row on the left that only a runner steering there takes.
+    Running straight enters the rope twelve heavier on the right."""
+    return [("challenge", rope_z - 46, [("paint", 12, "Middle", "Yellow")]),
+            ("challenge", rope_z - 24, [("paint", 8, "Left", "Blue")])]
+
+
+def gate_check(rope_z):
+    """A blue gate in the middle, which only a runner steering its right bucket through it
+    meets, then a blue row in the middle: with two blue buckets the row weighs on both."""
+    return [("gate", rope_z - 52, "Middle", "blue"),
+            ("challenge", rope_z - 34, [("paint", 8, "Middle", "Blue")])]
+
+
+def plot_check(rope_z):
+    """Heavy blue paint in the middle, then plots on the right: a runner who steers over them
+    empties both buckets before the rope; one who runs straight misses them."""
+    return [("challenge", rope_z - 50, [("paint", 10, "Middle", "Blue")]),
+            ("challenge", rope_z - 28, [("plot", 2, "Right", "Yellow")])]
+
+
 def weight_check(rope_z):
-    """The run-up to a rope: paint on both sides, plots, a wall, a red gate on the right and
-    red paint in the middle, so a runner who ignored the balance enters the rope lopsided."""
+    """The full run-up to a rope: paint on both sides, plots, a wall, a red gate on the right
+    and red paint in the middle, so a runner who ignored the balance enters the rope lopsided."""
     return [("challenge", rope_z - 80, [("paint", 6, "Left", "Yellow"), ("paint", 6, "Right", "Blue")]),
             ("challenge", rope_z - 52, [("plot", 3, "Left", "Yellow")]),
             ("wall", rope_z - 40, 30, 20),
@@ -153,77 +179,130 @@ def weight_check(rope_z):
             ("challenge", rope_z - 16, [("paint", 6, "Middle", "Red"), ("paint", 4, "Left", "Yellow")])]
 
 
-# Levels 4 and on; levels 1 to 3 are kept as they were drawn by hand.
+# Each of the first levels brings one new element, with the ones before it: paint (1), a rope
+# over water (2: the only way to lose, so every later level has one), gates (3), plots (4),
+# walls (5), challenges that put paint and plots side by side so the player must choose (6), and
+# launchers along the track (7). Levels 8 to 10 combine them, closer together, with more gates and longer ropes.
 LEVELS = {
-    4: {"segments": [T(120, 4), T(110, -6), T(70, 2), R(), T(40)],
-        "ranking": thresholds(420),
-        "items": [("challenge", 15, [("paint", 8, "Middle", "Yellow")]),
-                  ("challenge", 40, [("plot", 3, "Right", "Yellow")]),
-                  ("gate", 70, "Left", "blue"),
+    1: {"segments": [T(150, 4), T(160, -3)],
+        "ranking": thresholds(440),
+        "items": [("challenge", 20, [("paint", 6, "Middle", "Yellow")]),
+                  ("challenge", 60, [("paint", 6, "Left", "Blue")]),
+                  ("challenge", 110, [("paint", 8, "Middle", "Blue")]),
+                  ("challenge", 160, [("paint", 8, "Right", "Yellow")]),
+                  ("challenge", 215, [("paint", 8, "Middle", "Yellow")]),
+                  ("challenge", 260, [("paint", 8, "Left", "Blue")])]},
+    2: {"segments": [T(130, -4), T(120, 3), R(24), T(50)],
+        "ranking": thresholds(470),
+        "check": paint_check,
+        "items": [("challenge", 20, [("paint", 6, "Left", "Blue"), ("paint", 6, "Right", "Yellow")]),
+                  ("challenge", 70, [("paint", 8, "Middle", "Blue")]),
+                  ("challenge", 120, [("paint", 8, "Middle", "Yellow")]),
+                  ("challenge", 170, [("paint", 6, "Left", "Blue"), ("paint", 6, "Right", "Yellow")])]},
+    3: {"segments": [T(140, 4), T(120, -4), R(26), T(50)],
+        "ranking": thresholds(340),
+        "check": gate_check,
+        "items": [("challenge", 20, [("paint", 6, "Middle", "Blue")]),
+                  ("challenge", 45, [("paint", 6, "Right", "Yellow")]),
+                  ("gate", 75, "Right", "blue"),
                   ("challenge", 95, [("paint", 8, "Middle", "Blue")]),
-                  ("wall", 130, 20, 30),
-                  ("challenge", 160, [("paint", 6, "Left", "Yellow"), ("paint", 6, "Right", "Blue")]),
-                  ("challenge", 200, [("plot", 3, "Left", "Blue")]),
-                  ]},
-    5: {"segments": [T(100, -5), T(100, 5), R(), T(120, 3), T(60)],
-        "ranking": thresholds(445),
-        "items": [("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Right", "Yellow")]),
-                  ("gate", 50, "Right", "red"),
-                  ("challenge", 70, [("plot", 3, "Middle", "Red")]),
-                  ("wall", 110, 25, 15),
-                  ("challenge", 240, [("paint", 6, "Left", "Yellow"), ("plot", 3, "Right", "Yellow")]),
-                  ("gate", 275, "Left", "purple"),
-                  ("wall", 310, 20, 35),
-                  ("challenge", 340, [("paint", 8, "Middle", "Yellow")])]},
-    6: {"segments": [T(110, 6), T(90, -3), R(), T(110, -4), T(60, 2), T(30)],
-        "ranking": thresholds(405),
-        "items": [("challenge", 15, [("paint", 8, "Middle", "Purple")]),
-                  ("gate", 45, "Left", "yellow"), ("gate", 45, "Right", "blue"),
-                  ("challenge", 70, [("plot", 3, "Left", "Yellow"), ("plot", 3, "Right", "Blue")]),
-                  ("wall", 110, 30, 20),
-                  ("challenge", 240, [("paint", 8, "Middle", "Blue")]),
-                  ("wall", 270, 15, 30),
-                  ("gate", 300, "Right", "red"),
-                  ("challenge", 330, [("plot", 3, "Middle", "Red")]),
-                  ("wall", 370, 35, 25)]},
-    7: {"segments": [T(130, -5), R(30), T(130, 5), R(30), T(60)],
-        "ranking": thresholds(545),
-        "items": [("challenge", 15, [("paint", 8, "Middle", "Yellow"), ("paint", 8, "Right", "Blue")]),
-                  ("gate", 40, "Left", "purple"),
-                  ("challenge", 200, [("paint", 8, "Left", "Purple")]),
-                  ("wall", 215, 25, 35)]},
-    8: {"segments": [T(120, 6), T(100, -4), R(32), T(150, -3), T(50)],
+                  ("gate", 130, "Right", "yellow"),
+                  ("challenge", 150, [("paint", 6, "Left", "Blue"), ("paint", 6, "Right", "Yellow")])]},
+    4: {"segments": [T(150, -5), T(130, 4), R(26), T(60)],
+        "ranking": thresholds(290),
+        "check": plot_check,
+        "items": [("challenge", 20, [("paint", 8, "Middle", "Blue"), ("paint", 8, "Right", "Yellow")]),
+                  ("challenge", 60, [("plot", 3, "Middle", "Blue")]),
+                  ("gate", 95, "Left", "yellow"),
+                  ("challenge", 115, [("paint", 8, "Middle", "Yellow")]),
+                  ("challenge", 150, [("plot", 3, "Left", "Yellow")]),
+                  ("gate", 185, "Left", "blue")]},
+    5: {"segments": [T(150, 5), T(140, -4), R(28), T(60)],
         "ranking": thresholds(385),
-        "items": [("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Right", "Blue")]),
-                  ("gate", 45, "Left", "blue"), ("gate", 45, "Right", "red"),
-                  ("wall", 70, 35, 20),
-                  ("challenge", 95, [("plot", 3, "Middle", "Blue")]),
-                  ("challenge", 270, [("paint", 8, "Middle", "Yellow")]),
-                  ("gate", 300, "Left", "yellow"), ("gate", 300, "Right", "purple"),
-                  ("challenge", 330, [("paint", 6, "Left", "Yellow"), ("paint", 6, "Right", "Purple")]),
-                  ("wall", 370, 20, 40)]},
-    9: {"segments": [T(130, -6), R(34), T(130, 4), R(34), T(110, 2)],
-        "ranking": thresholds(665),
-        "items": [("challenge", 15, [("paint", 8, "Middle", "Yellow"), ("paint", 8, "Right", "Blue")]),
-                  ("gate", 40, "Right", "yellow"),
-                  ("challenge", 185, [("paint", 8, "Right", "Red")]),
-                  ("wall", 200, 40, 25),
-                  ("challenge", 345, [("paint", 8, "Left", "Purple"), ("paint", 8, "Right", "Blue")]),
-                  ("gate", 370, "Left", "blue"), ("gate", 370, "Right", "purple"),
-                  ("challenge", 395, [("plot", 3, "Left", "Blue"), ("plot", 3, "Right", "Purple")]),
-                  ("wall", 420, 30, 45)]},
-    10: {"segments": [T(140, 5), R(36), T(140, -6), R(36), T(140, 3), T(40)],
-         "ranking": thresholds(735),
-         "items": [("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Right", "Yellow")]),
+        "check": weight_check,
+        "items": [("challenge", 20, [("paint", 8, "Left", "Blue"), ("paint", 8, "Right", "Yellow")]),
+                  ("wall", 55, 10, 20),
+                  ("challenge", 80, [("paint", 8, "Middle", "Yellow")]),
+                  ("wall", 110, 30, 15),
+                  ("gate", 140, "Right", "blue"),
+                  ("challenge", 160, [("plot", 3, "Middle", "Blue")]),
+                  ("wall", 190, 25, 40)]},
+    6: {"segments": [T(160, -5), T(150, 5), R(30), T(80)],
+        "ranking": thresholds(685),
+        "check": weight_check,
+        "items": [("challenge", 20, [("paint", 8, "Left", "Blue"), ("plot", 4, "Right", "Yellow")]),
+                  ("challenge", 55, [("paint", 8, "Middle", "Yellow"), ("paint", 8, "Right", "Purple")]),
+                  ("gate", 85, "Left", "purple"),
+                  ("challenge", 105, [("plot", 3, "Middle", "Blue"), ("paint", 8, "Right", "Purple")]),
+                  ("wall", 135, 20, 30),
+                  ("gate", 160, "Left", "blue"),
+                  ("challenge", 180, [("paint", 6, "Left", "Blue"), ("paint", 6, "Middle", "Yellow"),
+                                      ("plot", 3, "Right", "Blue")]),
+                  ("wall", 215, 35, 15),
+                  ("challenge", 345, [("paint", 8, "Left", "Blue"), ("paint", 8, "Right", "Yellow")]),
+                  ("wall", 370, 30, 40)]},
+    7: {"segments": [T(150, 5), T(160, -5), R(32), T(90)],
+        "ranking": thresholds(550),
+        "check": weight_check,
+        "items": [("launcher", 8),
+                  ("challenge", 20, [("paint", 8, "Middle", "Blue"), ("paint", 8, "Right", "Yellow")]),
+                  ("gate", 50, "Left", "yellow"), ("gate", 50, "Right", "blue"),
+                  ("challenge", 70, [("paint", 8, "Left", "Blue"), ("plot", 3, "Right", "Yellow")]),
+                  ("launcher", 100),
+                  ("wall", 120, 25, 35),
+                  ("gate", 150, "Left", "blue"), ("gate", 150, "Right", "yellow"),
+                  ("challenge", 175, [("paint", 8, "Middle", "Yellow"), ("plot", 3, "Left", "Blue")]),
+                  ("launcher", 215),
+                  ("launcher", 345),
+                  ("challenge", 360, [("paint", 6, "Left", "Blue"), ("paint", 6, "Right", "Yellow")]),
+                  ("wall", 390, 40, 30),
+                  ("launcher", 415)]},
+    8: {"segments": [T(140, -5), R(28), T(140, 5), T(40), R(32), T(70)],
+        "ranking": thresholds(625),
+        "check": weight_check,
+        "items": [("launcher", 8),
+                  ("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Middle", "Yellow")]),
+                  ("gate", 40, "Right", "red"),
+                  ("challenge", 170, [("paint", 8, "Right", "Blue"), ("plot", 3, "Middle", "Yellow")]),
+                  ("launcher", 172),
+                  ("gate", 200, "Left", "purple"), ("gate", 200, "Right", "yellow"),
+                  ("wall", 215, 30, 45),
+                  ("launcher", 400),
+                  ("challenge", 410, [("paint", 8, "Left", "Purple"), ("paint", 8, "Right", "Yellow")]),
+                  ("wall", 440, 35, 50)]},
+    9: {"segments": [T(150, 5), R(32), T(150, -5), T(30), R(34), T(90, 3)],
+        "ranking": thresholds(825),
+        "check": weight_check,
+        "items": [("launcher", 8),
+                  ("challenge", 15, [("paint", 8, "Middle", "Yellow"), ("paint", 8, "Right", "Blue")]),
+                  ("gate", 40, "Left", "yellow"), ("gate", 40, "Right", "purple"),
+                  ("challenge", 60, [("paint", 6, "Left", "Purple"), ("plot", 3, "Middle", "Yellow")]),
+                  ("launcher", 184),
+                  ("challenge", 195, [("paint", 8, "Left", "Red"), ("paint", 8, "Middle", "Blue")]),
+                  ("gate", 220, "Left", "blue"), ("gate", 220, "Right", "red"),
+                  ("wall", 235, 40, 25),
+                  ("launcher", 400),
+                  ("challenge", 410, [("paint", 8, "Left", "Purple"), ("paint", 8, "Right", "Blue")]),
+                  ("gate", 435, "Left", "blue"), ("gate", 435, "Right", "purple"),
+                  ("challenge", 455, [("plot", 3, "Left", "Blue"), ("paint", 8, "Right", "Purple")]),
+                  ("wall", 475, 30, 45)]},
+    10: {"segments": [T(150, -5), R(34), T(150, 5), T(30), R(36), T(100, -3)],
+         "ranking": thresholds(840),
+         "check": weight_check,
+         "items": [("launcher", 8),
+                   ("challenge", 15, [("paint", 8, "Left", "Red"), ("paint", 8, "Right", "Yellow")]),
                    ("gate", 40, "Left", "yellow"), ("gate", 40, "Right", "red"),
-                   ("challenge", 185, [("paint", 8, "Middle", "Purple")]),
-                   ("gate", 200, "Right", "purple"),
-                   ("wall", 215, 45, 30),
-                   ("challenge", 365, [("paint", 8, "Left", "Blue"), ("paint", 8, "Right", "Purple")]),
-                   ("gate", 390, "Left", "blue"),
-                   ("wall", 420, 35, 50),
-                   ("challenge", 450, [("plot", 3, "Middle", "Blue")]),
-                   ("wall", 480, 40, 60)]},
+                   ("challenge", 60, [("paint", 8, "Middle", "Purple"), ("plot", 3, "Left", "Yellow")]),
+                   ("launcher", 186),
+                   ("challenge", 195, [("paint", 8, "Middle", "Blue"), ("paint", 8, "Right", "Purple")]),
+                   ("gate", 215, "Left", "purple"), ("gate", 215, "Right", "blue"),
+                   ("wall", 230, 45, 30),
+                   ("launcher", 406),
+                   ("challenge", 415, [("paint", 8, "Left", "Blue"), ("paint", 8, "Right", "Purple")]),
+                   ("gate", 440, "Left", "blue"),
+                   ("wall", 460, 35, 50),
+                   ("challenge", 480, [("plot", 3, "Middle", "Blue"), ("paint", 8, "Right", "Yellow")]),
+                   ("wall", 500, 40, 60)]},
 }
 
 

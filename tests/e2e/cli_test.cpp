@@ -160,11 +160,30 @@ TEST(Cli, TheShippedScenesValidate) {
 }
 
 TEST(Cli, VerifyLevelsFindsEveryShippedLevelWinnableByTheBotAndLosableFromTheSecondOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitized build plays many times slower: the first level (which may be won idle) and the
+    // second (which must not be) stand for the others, which the release build plays.
+    Outcome run = RunProgram({"verify-levels", "--level", "1", "--level", "2"});
+    EXPECT_NE(run.out.find("\n2 "), std::string::npos) << run.out;
+#else
     Outcome run = RunProgram({"verify-levels"});
+    EXPECT_NE(run.out.find("\n10 "), std::string::npos) << "at least ten levels:\n" << run.out;
+#endif
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(" level(s), 0 problem(s)"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("\n10 "), std::string::npos) << "at least ten levels:\n" << run.out;
     EXPECT_EQ(run.out.find("<-"), std::string::npos) << run.out;
+}
+
+TEST(Cli, VerifyLevelsPlaysOnlyTheLevelsNamedAndReportsATrackOutOfItsLength) {
+    // The first level replaced by one of 60 units, which the bot wins and which may be won idle.
+    Outcome run =
+        RunProgram({"verify-levels", "--level", "1", "--jobs", "1", "--levels", Fixture("short_level")});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    // A row starts with the level's number in a column six wide.
+    EXPECT_NE(run.out.find("\n1          60.0    won"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("<- shorter than 300 units"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\n2     "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\n1 level(s), 1 problem(s)"), std::string::npos) << run.out;
 }
 
 TEST(Cli, AScriptCanTouchWithSeveralFingers) {
@@ -203,6 +222,8 @@ std::vector<std::string> Scene(const std::string& file) {
 const BadRun kBadRuns[] = {
     {"unknown_flag", {"--headless", "--bogus"}, {"--bogus"}},
     {"bad_frames", {"--headless", "--frames", "many"}, {"--frames", "'many'"}},
+    {"zero_jobs", {"verify-levels", "--jobs", "0"}, {"--jobs", "'0'"}},
+    {"no_such_level", {"verify-levels", "--level", "11"}, {"--level 11", "the game has 10 level(s)"}},
     {"bad_seed", {"--headless", "--seed", "x"}, {"--seed"}},
     {"negative_seed", {"--headless", "--seed", "-1"}, {"--seed", "'-1'"}},
     {"nan_frame_time", {"--headless", "--frame-time", "nan"}, {"--frame-time", "'nan'"}},

@@ -1,4 +1,4 @@
-// The shipped game played headless from start to finish: the real game scene and its three levels,
+// The shipped game played headless from start to finish: the real game scene and its first levels,
 // driven by scripted presses, judged by the trace (states, weights, progression, levels).
 //
 // Scripts are grown one step at a time from what the previous run wrote: a run is deterministic,

@@ -65,6 +65,15 @@ std::string RunFolder(const std::string& name) {
     return Scratch(name).string();
 }
 
+std::string ShippedLevelFirst(const std::string& name, int level) {
+    fs::path dir = Scratch(name) / "levels_first";
+    fs::create_directories(dir / "levels");
+    fs::copy_file(
+        fs::path(BR_SOURCE_DIR) / "assets/levels" / ("level_" + std::to_string(level) + ".template.json"),
+        dir / "levels/level_1.template.json", fs::copy_options::overwrite_existing);
+    return "--levels '" + dir.string() + "'";
+}
+
 json Press(int frame, int x, int y) {
     return json::array(
         {{{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}}, {{"frame", frame + 1}, {"type", "up"}}});

@@ -40,6 +40,10 @@ GameRun Play(const std::string& name, const json& events, int frames = -1,
 // The folder a run of `name` keeps its input, trace and saved data ("data") in, for the current test.
 std::string RunFolder(const std::string& name);
 
+// Command-line arguments that put shipped level `level` (1 for the first) in the first place, so a
+// run of `name` starts on it: a levels folder of the run that shadows the first level's file.
+std::string ShippedLevelFirst(const std::string& name, int level);
+
 // A press and its release on the next frame.
 json Press(int frame, int x, int y);
 void Append(json& events, const json& more);

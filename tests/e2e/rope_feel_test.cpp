@@ -41,18 +41,20 @@ protected:
         untouchedRope = *rope;
     }
 
-    // The untouched run's events, then a steer to the left through the yellow row of the weight
-    // check before the rope, which brings the buckets close again.
+    // The untouched run's events, then a steer to the left through the blue row of the weight
+    // check before the rope (it lies 22 units after the start of the check's long yellow row, the
+    // last row the untouched run takes), which brings the buckets close again.
     json SteeredThroughTheCheck() {
         json events = untouchedEvents;
-        int checkFrame = -1;
-        for (const json& l : Lines(untouched, "picked", secondLevelStart, untouchedRope.at("frame")))
-            if (l.at("color") == "Red") {
-                checkFrame = l.at("frame");
-                break;
-            }
-        EXPECT_GT(checkFrame, 0) << "the untouched run takes the red row of the weight check";
-        const int from = checkFrame - 60;
+        int yellowRow = -1, previous = -1000;
+        for (const json& l : Lines(untouched, "picked", secondLevelStart, untouchedRope.at("frame"))) {
+            const int frame = l.at("frame");
+            if (frame - previous > 30) yellowRow = l.at("color") == "Yellow" ? frame : -1;
+            previous = frame;
+        }
+        EXPECT_GT(yellowRow, 0) << "the untouched run takes the yellow row of the weight check";
+        const int blueRow = yellowRow + 22 * 60 / 7;
+        const int from = blueRow - 60;
         events.push_back({{"frame", from}, {"type", "down"}, {"x", 300}, {"y", kScreenMiddleY}});
         for (int i = 1; i <= 5; ++i)
             events.push_back(
@@ -92,7 +94,7 @@ TEST_F(SecondLevelRope, DraggingAgainstTheTiltCrossesAfterTheWeightCheck) {
     ASSERT_TRUE(rope);
     const double attraction = rope->at("attraction");
     EXPECT_GT(std::fabs(attraction), 0.1) << "a moderate difference still pulls";
-    EXPECT_LE(std::fabs(attraction), 0.3) << "the yellow row of the check balanced the buckets";
+    EXPECT_LE(std::fabs(attraction), 0.3) << "the blue row of the check balanced the buckets";
 
     Append(events, DragAgainstTheTilt(*rope, 6 * 60));
     GameRun run = Play(prefix + "_balanced", events, secondLevelStart + 4000);

@@ -1,5 +1,5 @@
-// The wall of scored blocks on the shipped first level: what the pole and the buckets meet when the
-// runner steers into it, judged by the trace's hits and score.
+// The first wall of scored blocks the shipped levels bring (the fifth level's): what the pole and
+// the buckets meet when the runner steers into it, judged by the trace's hits and score.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,15 +29,19 @@ struct WallCase {
     double minOffset, maxOffset;
 };
 
-class FirstLevelWall : public testing::TestWithParam<WallCase> {};
+// The level that brings walls, played first; its first wall shows 10 on its left block and 20 on
+// its right one.
+constexpr int kWallLevel = 5;
 
-// The first level's wall shows 10 on its left block and 20 on its right one.
-TEST_P(FirstLevelWall, AHitBlockAddsItsNumberOnceAndStandingBlocksAreNeverPassedThrough) {
+class FirstWall : public testing::TestWithParam<WallCase> {};
+
+TEST_P(FirstWall, AHitBlockAddsItsNumberOnceAndStandingBlocksAreNeverPassedThrough) {
     const WallCase& c = GetParam();
     json events = Press(30, kScreenMiddleX, kScreenMiddleY);
     Append(events, Drag(40, kScreenWidth - 20, 20));
     Append(events, Drag(60, 40, 40 + c.dragFromLeftEdge));
-    GameRun run = Play(std::string("wall_") + c.name, events, 3000);
+    const std::string name = std::string("wall_") + c.name;
+    GameRun run = Play(name, events, 3000, ShippedLevelFirst(name, kWallLevel));
     ASSERT_EQ(run.exitCode, 0);
     auto releases = Lines(run, "finger_up", 31, 100);
     ASSERT_EQ(releases.size(), 2u);
@@ -56,7 +60,7 @@ TEST_P(FirstLevelWall, AHitBlockAddsItsNumberOnceAndStandingBlocksAreNeverPassed
     EXPECT_DOUBLE_EQ(scores[0].at("value").get<double>(), before + 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirstLevelWall,
+INSTANTIATE_TEST_SUITE_P(Cases, FirstWall,
                          testing::Values(WallCase{"poleAtTheRightEdge", 300, 1.99, 2.0},
                                          // Only the right bucket reaches past the inner face of the block.
                                          WallCase{"bucketOnly", 178, 0.55, 0.75}),
