@@ -36,22 +36,33 @@ TEST(PreferencesKillLoop, EverySurvivorIsAWholeVersionAndNeverAnOlderOne) {
     int lastSeen = 0, advanced = 0;
     constexpr int kRounds = 150;
     for (int round = 0; round < kRounds; ++round) {
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Each child goes on from the version it finds, saving one new version after another.
+            // Each child goes on from the version it finds, saving one new version after another,
+            // and tells the test after each save that returned.
+            close(saved[0]);
             engine::log::SetSink([](engine::log::Severity, std::string_view) {});
             Preferences prefs(dir.path());
             for (int version = prefs.GetInt("version") + 1;; ++version) {
                 prefs.SetInt("version", version);
                 prefs.SetString("payload", PayloadOf(version));
-                prefs.Save();
+                if (prefs.Save() && write(saved[1], "s", 1) < 0) _exit(1);
             }
         }
+        close(saved[1]);
+        // The kill comes at a random moment after the first save returned, however slow the
+        // machine or the build is to start a writer: it lands in a later save, or between two.
+        char byte;
+        const bool firstSaveReturned = read(saved[0], &byte, 1) == 1;
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        close(saved[0]);
+        ASSERT_TRUE(firstSaveReturned) << "round " << round << ": the writer saved nothing";
         ASSERT_TRUE(WIFSIGNALED(status));
 
         std::vector<std::string> warnings;
@@ -65,13 +76,8 @@ TEST(PreferencesKillLoop, EverySurvivorIsAWholeVersionAndNeverAnOlderOne) {
         if (version > lastSeen) ++advanced;
         lastSeen = version;
     }
-    // A loop whose kills all came before the first save would prove nothing. A sanitizer build's
-    // writer is slow, so fewer of its saves land before the kill; every survivor is checked all the same.
-#ifdef __SANITIZE_ADDRESS__
-    EXPECT_GE(advanced, 1);
-#else
-    EXPECT_GE(advanced, kRounds / 5);
-#endif
+    // Every round's writer saved at least once before its kill, so every survivor is newer.
+    EXPECT_EQ(advanced, kRounds);
     RecordProperty("versions_saved", lastSeen);
 }
 
