@@ -34,6 +34,7 @@ step() {
   echo "== $name"
   "$@"
   summary+=("$(printf '%-40s %5ds' "$name" $((SECONDS - start)))")
+  echo "== $name: $((SECONDS - start)) s"
 }
 
 sanitized_tests() {
