@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree: build.sh [release|sanitize] (default release).
 #
-#   BR_UNITY=0   compile file by file instead of in batches
-#   BR_UNITY_SANITIZE=0   compile the sanitizer build file by file (it follows BR_UNITY otherwise)
+#   BR_BATCH=0   compile file by file instead of in batches
+#   BR_BATCH_SANITIZE=0   compile the sanitizer build file by file (it follows BR_BATCH otherwise)
 #   BR_PCH=1     precompile the heaviest library headers
 #   BR_SANITIZE_FLAGS="-O1 -g1"  the sanitizer build's optimisation and debug flags (default -g)
 set -euo pipefail
@@ -23,14 +23,14 @@ if command -v ccache >/dev/null 2>&1; then
   flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 fi
-# Files compile in batches (BR_UNITY=0 compiles them one by one): a clean release build took about
+# Files compile in batches (BR_BATCH=0 compiles them one by one): a clean release build took about
 # a third of the time (9 against 26 minutes on 2 cores), which a small CI machine needs; editing one
 # file recompiles its batch.
 # The sanitizer build is batched too, at -O0: every test passes there. Batched and built with
 # BR_SANITIZE_FLAGS="-O1 -g1", some registration tests of the modules failed, not yet understood.
-unity=${BR_UNITY:-1}
-[ "$kind" = sanitize ] && unity=${BR_UNITY_SANITIZE:-$unity}
-if [ "$unity" = "1" ]; then flags+=(-DBR_UNITY=ON); else flags+=(-DBR_UNITY=OFF); fi
+batch=${BR_BATCH:-1}
+[ "$kind" = sanitize ] && batch=${BR_BATCH_SANITIZE:-$batch}
+if [ "$batch" = "1" ]; then flags+=(-DBR_BATCH=ON); else flags+=(-DBR_BATCH=OFF); fi
 if [ "${BR_PCH:-0}" = "1" ]; then flags+=(-DBR_PCH=ON); else flags+=(-DBR_PCH=OFF); fi
 cmake -S "$root" -B "$dir" "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"

@@ -19,7 +19,7 @@ fi
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBR_FUZZ=ON \
-  -DBR_BUILD_TESTS=OFF -DBR_BUILD_BENCH=OFF -DBR_UNITY="$([ "${BR_UNITY:-1}" = 1 ] && echo ON || echo OFF)" \
+  -DBR_BUILD_TESTS=OFF -DBR_BUILD_BENCH=OFF -DBR_BATCH="$([ "${BR_BATCH:-1}" = 1 ] && echo ON || echo OFF)" \
   "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}" fuzz_dictionary
 

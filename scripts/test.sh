@@ -7,14 +7,14 @@
 #   BR_SKIP_SANITIZE=1  leaves out the sanitizer build and its tests
 #   BR_SKIP_JOBS=1      leaves out the jobs of scripts/ci.d/
 #   BR_JOBS=N           parallel compile and test jobs (default: the number of cores)
-#   BR_UNITY=0          compiles file by file instead of in batches
+#   BR_BATCH=0          compiles file by file instead of in batches
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${BR_JOBS:-$("$(dirname "${BASH_SOURCE[0]}")/cpus.sh")}
 export BR_JOBS=$jobs
-# Every build below compiles in batches unless BR_UNITY=0: a clean build then takes about a third
+# Every build below compiles in batches unless BR_BATCH=0: a clean build then takes about a third
 # of the time (docs/building.md).
-export BR_UNITY=${BR_UNITY:-1}
+export BR_BATCH=${BR_BATCH:-1}
 "$root/scripts/install-deps.sh"
 
 run_ctest() {
