@@ -1,8 +1,10 @@
-// The win panel of the shipped game scene and its rewarded-ad button, with an ad provider whose
-// readiness the test sets: the button follows readiness only when the panel shows.
+// The services of the shipped game scene: what its game instance registers, and the win panel's
+// rewarded-ad button with an ad provider whose readiness the test sets (the button follows
+// readiness only when the panel shows).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,9 +19,15 @@
 #include "engine/setup/standard_subsystems.h"
 #include "engine/ui/button.h"
 #include "framework/core/game_instance.h"
+#include "framework/debug/debug.h"
 #include "framework/gameflow/gameflow_manager.h"
 #include "framework/state/game_state.h"
+#include "modules/timing/destroy_on_awake.h"
 #include "services/advertisement/advertisement_manager.h"
+#include "services/analytics/attribution_manager.h"
+#include "services/analytics/progression_analytics_manager.h"
+#include "services/analytics/social_events_manager.h"
+#include "services/privacy/privacy_manager.h"
 
 namespace {
 
@@ -52,7 +60,7 @@ namespace {
 
 using Quorvix::Framework::GameInstance;
 
-class ShippedWinPanel : public testing::Test {
+class ShippedServices : public testing::Test {
 protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("win-panel-rewarded-" + std::to_string(::getpid()));
@@ -111,6 +119,7 @@ protected:
         Enter<Quorvix::Framework::WinGameStateBase>();
     }
 
+    Quorvix::Debug::ScopedCapture debug;
     fs::path folder;
     engine::World world;
     WinPanelAdProvider* provider = nullptr;
@@ -118,7 +127,28 @@ protected:
     engine::Button* button = nullptr;
 };
 
-TEST_F(ShippedWinPanel, TheRewardedButtonFollowsReadinessEachTimeThePanelShows) {
+TEST_F(ShippedServices, TheGameInstanceRegistersTheThreeBackEndsAndThePlaceholdersRemoveThemselves) {
+    Load(false);
+    std::vector<std::string> registered;
+    for (const auto& manager : GameInstance::Instance()->Managers())
+        if (manager) registered.push_back(manager->GetType().Name());
+    EXPECT_EQ(registered, (std::vector<std::string>{"ProgressBarLoadingScreen", "AttributionManager",
+                                                    "SocialEventsManager", "ProgressionAnalyticsManager"}));
+    EXPECT_FALSE(GameInstance::GetPersistentManager<Quorvix::Advertisement::AdvertisementManager>(true));
+    EXPECT_FALSE(GameInstance::GetPersistentManager<Quorvix::Privacy::PrivacyManager>(true));
+    for (auto* child : GameInstance::InstanceGameObject()->transform().children())
+        EXPECT_FALSE(child->gameObject().GetComponent<Quorvix::Modules::DestroyOnAwake>())
+            << child->gameObject().name() << " kept its placeholder";
+    const auto warnings = debug.Messages(Quorvix::Debug::Severity::Warning);
+    for (const char* backEnd : {"AttributionManager", "SocialEventsManager", "ProgressionAnalyticsManager"})
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                             std::string("No PrivacyManager available, initialize ") + backEnd + " (" +
+                                 backEnd + ") right away."),
+                  1)
+            << backEnd;
+}
+
+TEST_F(ShippedServices, TheRewardedButtonFollowsReadinessEachTimeThePanelShows) {
     Load(true);
     ASSERT_TRUE(provider);
     EXPECT_FALSE(button->IsInteractable()) << "not interactable in the scene data";
@@ -142,7 +172,7 @@ TEST_F(ShippedWinPanel, TheRewardedButtonFollowsReadinessEachTimeThePanelShows) 
     EXPECT_FALSE(button->IsInteractable()) << "without a ready ad the button stays as it was";
 }
 
-TEST_F(ShippedWinPanel, WithoutAProviderTheButtonStaysDisabledAndAClickIsHarmless) {
+TEST_F(ShippedServices, WithoutAProviderTheButtonStaysDisabledAndAClickIsHarmless) {
     Load(false);
     EXPECT_FALSE(GameInstance::GetPersistentManager<Quorvix::Advertisement::AdvertisementManager>(true));
     Win();
