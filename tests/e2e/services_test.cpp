@@ -3,6 +3,7 @@
 // development consent dialog across two runs on one data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -218,6 +219,35 @@ TEST(ServicesEndToEnd, TestAdsShowAnInterstitialAfterTheSetAttemptsAndTheRewarde
     auto playing = FirstFrame(run, "state_enter", retry2, "RunnerPlayingGameState");
     ASSERT_TRUE(playing);
     EXPECT_EQ(*playing, retry2 + 80);
+}
+
+TEST(ServicesEndToEnd, TestAdsShowAnInterstitialOnceTheDelayHasPassedAndItsCloseRestartsTheDelay) {
+    const std::string name = "test_ads_delay";
+    // Attempts end about 45 s apart: the first ends within the minute after the start, the
+    // second after it, the third within the minute after the second's interstitial closed.
+    fs::path scene = SceneWithInterstitial(name, 60, 1000);
+    const std::string extra = "--test-ads --scene '" + scene.string() + "'";
+    Plan plan;
+    std::vector<bool> shown;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto end = NextEnd(name, plan, extra);
+        ASSERT_TRUE(end) << "attempt " << attempt;
+        ASSERT_EQ(end->first, "win");
+        const int retry = end->second + kPanelSettleFrames;
+        Append(plan.events, Press(retry, kWinRetryX, kWinRetryY));
+        GameRun run = Play(name, plan.events, retry + 20, extra);
+        const auto ads = AdLines(run, end->second, retry + 20);
+        const bool displayed = std::find(ads.begin(), ads.end(), "interstitial_displayed") != ads.end();
+        shown.push_back(displayed);
+        int start = retry + 40;
+        if (displayed) {
+            Append(plan.events, Press(retry + 40, kAdCloseX, kAdCloseY));
+            start = retry + 80;
+        }
+        Append(plan.events, Press(start, kScreenMiddleX, kScreenMiddleY));
+        plan.from = start + 1;
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
 }
 
 TEST(ServicesEndToEnd, WithoutTestAdsTheRewardedButtonStaysDisabledAndNoAdIsShown) {
