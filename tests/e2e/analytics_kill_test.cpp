@@ -78,7 +78,7 @@ TEST(AnalyticsKillTest, AKilledGameKeepsEveryEventItReportedQueued) {
     // Everything reported over the rounds, per service: each round appends to the same outboxes.
     std::map<std::string, std::vector<std::string>> all;
     for (int round = 0; round < 3; ++round) {
-        auto reported = RunAndKill(data, 3 + 4 * round);
+        auto reported = RunAndKill(data, 2 + 2 * round);
         for (const char* service : {"attribution", "social", "progression"}) {
             auto& sent = all[service];
             sent.insert(sent.end(), reported[service].begin(), reported[service].end());
