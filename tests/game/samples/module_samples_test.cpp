@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
+#include "engine/data/loader.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
@@ -168,6 +169,26 @@ TEST(ModuleSamples, MissingPiecesInSceneDataAreReportedAndSkipped) {
     EXPECT_NE(sample.Find("Smoke"), nullptr) << "an effect without systems never goes away by itself";
     for (engine::GameObject* root : sample.world.activeScene().GetRootGameObjects())
         EXPECT_EQ(root->GetComponent<Poolable>(), nullptr) << root->name() << " was spawned";
+}
+
+// The edit-time check names the same missing pieces, one line each.
+TEST(ModuleSamples, TheCheckOfSceneDataNamesEveryMissingPiece) {
+    ModuleSample sample("pooling");
+    const std::vector<std::string> problems = engine::ValidateFile(
+        sample.world, std::string(BR_SOURCE_DIR) + "/tests/fixtures/modules/missing_pieces.scene.json");
+    for (const std::string expected :
+         {"Sticker (RandomSprite): randomSpriteList is empty",
+          "Crate (Destructible): breakPhysicsEvent is missing",
+          "Smoke (ParticleSystemAutoDestroy): no ParticleSystem", "Painted (RandomTexture): textures array",
+          "Dancer (RandomAnimation): no animator"}) {
+        const auto found = std::count_if(problems.begin(), problems.end(), [&](const std::string& line) {
+            return line.find(expected) != std::string::npos;
+        });
+        EXPECT_EQ(found, 1) << expected;
+    }
+    const std::vector<std::string> fine =
+        engine::ValidateFile(sample.world, std::string(BR_SOURCE_DIR) + "/assets/samples/pooling.scene.json");
+    EXPECT_TRUE(fine.empty()) << fine.front();
 }
 
 }  // namespace
