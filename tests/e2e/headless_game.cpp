@@ -14,12 +14,26 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
+fs::path ProcessScratchRoot() {
+    return fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid()));
+}
+
+// A process's runs are kept for a look only when one of its tests failed; otherwise every suite
+// run would leave its games' folders behind for good.
+void RemoveProcessScratchUnlessFailed() {
+    if (!::testing::UnitTest::GetInstance()->Passed()) return;
+    std::error_code ignored;
+    fs::remove_all(ProcessScratchRoot(), ignored);
+}
+
 fs::path Scratch(const std::string& name) {
     // Tests run in parallel processes, several share run names (a fixture's set-up runs in each
     // of its tests), and other checkouts on the machine run the same tests at once: each test of
     // each process gets its own folder.
+    static const bool cleanupRegistered = std::atexit(RemoveProcessScratchUnlessFailed) == 0;
+    (void)cleanupRegistered;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid())) /
+    fs::path dir = ProcessScratchRoot() /
                    (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) /
                    name;
     fs::create_directories(dir);
