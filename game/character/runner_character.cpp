@@ -98,8 +98,9 @@ void RunnerCharacter::OnFixedUpdate() {
 }
 
 void RunnerCharacter::OnTriggerEnter(engine::Collider&) {
-    // A trace for level designers; it bypasses the framework's silenced log on purpose.
-    engine::log::Info("Player Detect Trigger");
+    // A trace for level designers, at the debug level: it would otherwise fill the terminal (and
+    // every test's output) with a line a pickup. It bypasses the framework's silenced log on purpose.
+    engine::log::Debug("Player Detect Trigger");
 }
 
 void RunnerCharacter::Validate(engine::ValidationReport& report) const {
@@ -119,7 +120,8 @@ void RunnerCharacter::Validate(engine::ValidationReport& report) const {
     engine::CheckRange(report, *this, "userForce", userForce, -1e6, 1e6);
     engine::CheckRange(report, *this, "minMovementOffset", minMovementOffset, -1e4, maxMovementOffset);
     if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond))
-        report.Problem(*this, "nRotationPerSecond must be more than 0: the win sequence would never straighten a tilt");
+        report.Problem(
+            *this, "nRotationPerSecond must be more than 0: the win sequence would never straighten a tilt");
 }
 
 // --- Driving -------------------------------------------------------------------------------
