@@ -120,8 +120,7 @@ void RunnerCharacter::Validate(engine::ValidationReport& report) const {
     engine::CheckRange(report, *this, "userForce", userForce, -1e6, 1e6);
     engine::CheckRange(report, *this, "minMovementOffset", minMovementOffset, -1e4, maxMovementOffset);
     if (!(nRotationPerSecond > 0) || !std::isfinite(nRotationPerSecond))
-        report.Problem(
-            *this, "nRotationPerSecond must be more than 0: the win sequence would never straighten a tilt");
+        report.Problem(*this, "nRotationPerSecond must be more than 0: the win sequence would never straighten a tilt");
 }
 
 // --- Driving -------------------------------------------------------------------------------
