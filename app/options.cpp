@@ -90,9 +90,9 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--test-consent", o.testConsent,
                  "Register a development consent provider that asks in a dialog");
     cli.add_option("--log-level", o.logLevel,
-                   "Least severity shown on standard error: info, warning (default) or error")
+                   "Least severity shown on standard error: debug, info, warning (default) or error")
         ->check([](const std::string& v) {
-            return engine::log::ParseSeverity(v) ? std::string() : "expected info, warning or error";
+            return engine::log::ParseSeverity(v) ? std::string() : "expected debug, info, warning or error";
         });
     cli.add_option("--log-file", o.logFile,
                    "Log file (default: balance-runner.log in $XDG_STATE_HOME/balance-runner)");

@@ -93,6 +93,18 @@ json Press(int frame, int x, int y) {
         {{{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}}, {{"frame", frame + 1}, {"type", "up"}}});
 }
 
+json Drag(int frame, int fromX, int toX, int moveFrames) {
+    json events = json::array();
+    events.push_back({{"frame", frame}, {"type", "down"}, {"x", fromX}, {"y", kScreenMiddleY}});
+    for (int i = 1; i <= moveFrames; ++i)
+        events.push_back({{"frame", frame + i},
+                          {"type", "move"},
+                          {"x", fromX + (toX - fromX) * i / moveFrames},
+                          {"y", kScreenMiddleY}});
+    events.push_back({{"frame", frame + moveFrames + 2}, {"type", "up"}});
+    return events;
+}
+
 void Append(json& events, const json& more) {
     for (const json& e : more) events.push_back(e);
 }
