@@ -116,8 +116,13 @@ TEST(Cli, ARunRefusedForItsInputLeavesAnExistingTraceAsItWas) {
 TEST(Cli, ARunWithoutASceneStartsAtTheBootSceneAndReachesTheGame) {
     fs::path trace = fs::path(::testing::TempDir()) / "br_cli_boot.jsonl";
     fs::path input = fs::path(::testing::TempDir()) / "br_cli_boot.input.json";
-    // A press on the middle of the screen once the start panel is up starts the run.
-    std::ofstream(input) << R"({"events": [{"frame": 200, "type": "down", "x": 270, "y": 600},
+    // Presses of two fingers during the logos skip nothing; a press on the middle of the
+    // screen once the start panel is up starts the run.
+    std::ofstream(input) << R"({"events": [{"frame": 30, "type": "down", "x": 270, "y": 600},
+                                          {"frame": 31, "type": "down", "finger": 1, "x": 100, "y": 100},
+                                          {"frame": 32, "type": "up"},
+                                          {"frame": 33, "type": "up", "finger": 1},
+                                          {"frame": 200, "type": "down", "x": 270, "y": 600},
                                           {"frame": 201, "type": "up"}]})";
     Outcome run =
         RunProgram({"--headless", "--input", input.string(), "--frames", "230", "--trace", trace.string()});
