@@ -47,7 +47,11 @@ void SceneChangeSchedule::ReadInput() {
                                  std::to_string(change.frame) + " to change to '" + change.scene + "'");
             continue;
         }
-        if (change.index)
+        if (change.index && static_cast<size_t>(*change.index) >= world_.buildScenes().size())
+            engine::log::Warning("--change-scene: frame " + std::to_string(change.frame) + ": build index " +
+                                 change.scene + " is not in the build list (" +
+                                 std::to_string(world_.buildScenes().size()) + " scenes)");
+        else if (change.index)
             Quorvix::Framework::GameInstance::LoadScene(*change.index);
         else
             Quorvix::Framework::GameInstance::LoadScene(change.scene);
