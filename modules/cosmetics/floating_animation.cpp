@@ -74,8 +74,18 @@ void FloatingAnimation::CancelMovement() {
 void FloatingAnimation::OnUpdate() {
     const float degrees = yRotationSpeed * time().deltaTime;
     if (degrees == 0 || !std::isfinite(degrees)) return;
-    transform().SetRotation(glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0)) *
-                            transform().rotation());
+    // The parent's world rotation is walked up once and used both ways, where rotation() and
+    // SetRotation() would each walk it: the same operations, so the same result, at half the cost.
+    engine::Transform& t = transform();
+    const engine::Quat spin = glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0));
+    const engine::Transform* parent = t.parent();
+    if (!parent) {
+        t.SetLocalRotation(spin * t.localRotation());
+        return;
+    }
+    const engine::Quat parentRotation = parent->rotation();
+    const engine::Quat world = glm::normalize(parentRotation * t.localRotation());
+    t.SetLocalRotation(glm::inverse(parentRotation) * (spin * world));
 }
 
 void FloatingAnimation::Validate(engine::ValidationReport& report) const {
