@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -66,7 +67,13 @@ constexpr float kPressX = 270, kPressY = 600;
 // 2 either side of the line.
 constexpr float kSteerAmplitude = 120;
 constexpr float kSteerPeriodFrames = 240;
-constexpr int kRounds = 5;
+// Rounds of the timed play; BR_STRESS_ROUNDS changes it (1 for a run under callgrind, where the
+// instruction counts of GameRun::Frame and BareStress::Frame are steadier than any clock).
+int Rounds() {
+    const char* text = std::getenv("BR_STRESS_ROUNDS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 5;
+}
 
 float FingerX(int frame) {
     const float t = static_cast<float>(frame - kPressFrame) / kSteerPeriodFrames;
@@ -603,7 +610,7 @@ void BM_StressLevel(benchmark::State& state) {
     // The two sides run in lockstep, a frame of one then the same frame of the other, each frame
     // timed on its own, so that a change of the machine's load falls on both alike.
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0, rounds = Rounds(); round < rounds; ++round) {
             GameRun run;
             if (!run.Start(levels, events)) {
                 state.SkipWithError("the stress level did not load");

@@ -74,8 +74,6 @@ void FloatingAnimation::CancelMovement() {
 void FloatingAnimation::OnUpdate() {
     const float degrees = yRotationSpeed * time().deltaTime;
     if (degrees == 0 || !std::isfinite(degrees)) return;
-    // The parent's world rotation is walked up once and used both ways, where rotation() and
-    // SetRotation() would each walk it: the same operations, so the same result, at half the cost.
     engine::Transform& t = transform();
     const engine::Quat spin = glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0));
     const engine::Transform* parent = t.parent();
@@ -83,9 +81,17 @@ void FloatingAnimation::OnUpdate() {
         t.SetLocalRotation(spin * t.localRotation());
         return;
     }
-    const engine::Quat parentRotation = parent->rotation();
-    const engine::Quat world = glm::normalize(parentRotation * t.localRotation());
-    t.SetLocalRotation(glm::inverse(parentRotation) * (spin * world));
+    // The same operations as SetRotation(spin * rotation()), and so the same result, with the
+    // parent's world rotation and its inverse kept while the parent's placement stays as it was
+    // (a decoration's parents rarely move), where those two calls would each walk the chain.
+    if (parent != spinParent || parent->Version() != spinParentVersion) {
+        spinParent = parent;
+        spinParentVersion = parent->Version();
+        spinParentRotation = parent->rotation();
+        spinParentInverse = glm::inverse(spinParentRotation);
+    }
+    const engine::Quat world = glm::normalize(spinParentRotation * t.localRotation());
+    t.SetLocalRotation(spinParentInverse * (spin * world));
 }
 
 void FloatingAnimation::Validate(engine::ValidationReport& report) const {

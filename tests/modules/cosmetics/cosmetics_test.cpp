@@ -234,6 +234,32 @@ TEST_F(CosmeticsTest, FloatingSpinsAboutTheWorldVerticalUnderAnyParent) {
     }
 }
 
+// A parent that turns, or a new parent, while the object spins: the spin goes on about the world
+// vertical from the object's new placement.
+TEST_F(CosmeticsTest, FloatingSpinFollowsAParentThatTurnsOrChanges) {
+    auto* stand = world.CreateObject("Stand");
+    auto* other = world.CreateObject("OtherStand");
+    other->transform().SetLocalRotation(engine::EulerDegrees({0, 0, 60}));
+    auto* go = Staged("Gem");
+    go->transform().SetParent(&stand->transform(), false);
+    auto* floating = go->AddComponent<FloatingAnimation>();
+    floating->startOnAwake = false;
+    floating->yRotationSpeed = 90;
+    go->SetActive(true);
+    const auto quarterSecondOn = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const engine::Quat from = go->transform().rotation();
+        Frames(15);
+        const engine::Quat expected = glm::angleAxis(glm::radians(22.5f), engine::Vec3(0, 1, 0)) * from;
+        EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), expected)), 1, 1e-4);
+    };
+    quarterSecondOn("still parent");
+    stand->transform().SetLocalRotation(engine::EulerDegrees({90, 0, 0}));
+    quarterSecondOn("parent turned");
+    go->transform().SetParent(&other->transform(), true);
+    quarterSecondOn("new parent");
+}
+
 TEST_F(CosmeticsTest, FloatingRestartsFromTheCurrentHeight) {
     auto* go = Staged("Coin");
     auto* floating = go->AddComponent<FloatingAnimation>();
