@@ -11,8 +11,8 @@
 // same track sampled along its splines. Every frame it does what the game's frame does for these
 // objects: it steers the runner with the same finger on the same rule and moves it along the track
 // (slowed by the plots it hits, as the runner is), moves every decoration (the bob on its eased
-// ping-pong and the spin) and writes its matrix, steps the dynamics world (the runner a kinematic
-// compound, the blocks dynamic), and tests every moving collider for overlaps and sweeps it from
+// ping-pong and the spin), steps the dynamics world (the runner's solid parts kinematic, the
+// blocks dynamic), and tests every moving collider for overlaps and sweeps it from
 // its last pose against every collider, keeping the touching pairs to tell enters, taking the
 // pickups the runner's body enters. It draws nothing, as the headless game draws nothing.
 //
@@ -307,6 +307,8 @@ public:
                     body.compound->addChildShape(level.parts[i].local, level.parts[i].shape.get());
                 shape = body.compound.get();
             }
+            // Only the runner's kinematic body moves; one that stays where it is (a plot) is static
+            // to Bullet, as a bare program would make it.
             const float mass = b.kinematic ? 0 : b.mass;
             btVector3 inertia(0, 0, 0);
             if (mass > 0 && !b.solids.empty()) shape->calculateLocalInertia(mass, inertia);
@@ -314,12 +316,25 @@ public:
                 btRigidBody::btRigidBodyConstructionInfo(mass, body.state.get(), shape, inertia));
             body.rigid->setDamping(0, 0.05f);
             body.rigid->setSleepingThresholds(0.1f, 0.1f);
-            if (b.kinematic) {
-                body.rigid->setCollisionFlags(body.rigid->getCollisionFlags() |
-                                              btCollisionObject::CF_KINEMATIC_OBJECT);
-                body.rigid->setActivationState(DISABLE_DEACTIVATION);
+            // The runner's solid parts are kinematic objects of their own, put where the runner is
+            // every frame, as the physics subsystem moves a kinematic body's colliders: they push
+            // what they run into by penetration, with no velocity of their own, and being active
+            // they wake the sleeping blocks they touch.
+            if (b.runner) {
+                for (int i : b.solids) {
+                    auto object = std::make_unique<btCollisionObject>();
+                    object->setCollisionShape(level.parts[i].shape.get());
+                    object->setWorldTransform(level.parts[i].pose);
+                    object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+                    object->setActivationState(DISABLE_DEACTIVATION);
+                    dynamics_.addCollisionObject(
+                        object.get(), btBroadphaseProxy::StaticFilter,
+                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+                    runnerSolids_.push_back({i, std::move(object)});
+                }
+            } else if (!b.solids.empty()) {
+                dynamics_.addRigidBody(body.rigid.get());
             }
-            if (!b.solids.empty()) dynamics_.addRigidBody(body.rigid.get());
             bodies_.push_back(std::move(body));
             if (b.runner) runner_ = static_cast<int>(bodies_.size() - 1);
         }
@@ -340,8 +355,8 @@ public:
             }
             parts_.push_back(std::move(part));
         }
-        for (const DecorationSpec& d : level.decorations) decorations_.push_back({d.position.y, d.rotation});
-        matrices_.resize(decorations_.size());
+        for (const DecorationSpec& d : level.decorations)
+            decorations_.push_back({d.position.y, d.position, d.rotation});
         fingerX_ = FingerX(kPressFrame);
         speed_ = level.speed;
     }
@@ -350,6 +365,7 @@ public:
             if (p.object->getBroadphaseHandle()) queries_.removeCollisionObject(p.object.get());
             if (p.fixed) dynamics_.removeCollisionObject(p.fixed.get());
         }
+        for (RunnerSolid& solid : runnerSolids_) dynamics_.removeCollisionObject(solid.object.get());
         for (Body& b : bodies_)
             if (b.rigid->isInWorld()) dynamics_.removeRigidBody(b.rigid.get());
     }
@@ -385,8 +401,13 @@ private:
         bool gone = false;
         bool plotHit = false;
     };
+    struct RunnerSolid {
+        int part;
+        std::unique_ptr<btCollisionObject> object;
+    };
     struct Decoration {
         float baseY;
+        engine::Vec3 position;
         engine::Quat rotation;
     };
 
@@ -420,24 +441,26 @@ private:
         const btMatrix3x3 basis(right.x, up.x, forward.x, right.y, up.y, forward.y, right.z, up.z, forward.z);
         const btTransform pose(basis, ToBt(at));
         bodies_[runner_].state->pose = pose;
-        bodies_[runner_].rigid->setWorldTransform(pose);
+        for (RunnerSolid& solid : runnerSolids_) {
+            solid.object->setWorldTransform(pose * level_.parts[solid.part].local);
+            dynamics_.updateSingleAabb(solid.object.get());
+        }
     }
 
+    // The bob and the spin, kept as a place and a rotation as the game's transforms keep them;
+    // nothing draws, so no matrix is made (the headless game makes none either).
     void MoveDecorations() {
         elapsed_ += kFrameTime;
         for (size_t i = 0; i < decorations_.size(); ++i) {
             const DecorationSpec& d = level_.decorations[i];
             Decoration& m = decorations_[i];
-            engine::Vec3 at = d.position;
             if (d.bobs && d.duration > 0) {
                 const float cycle = std::fmod(elapsed_, 2 * d.duration) / d.duration;
-                at.y = m.baseY + d.yOffset * InOutSine(cycle <= 1 ? cycle : 2 - cycle);
+                m.position.y = m.baseY + d.yOffset * InOutSine(cycle <= 1 ? cycle : 2 - cycle);
             }
-            m.rotation =
+            m.rotation = glm::normalize(
                 glm::angleAxis(glm::radians(d.degreesPerSecond * kFrameTime), engine::Vec3(0, 1, 0)) *
-                m.rotation;
-            matrices_[i] = glm::translate(engine::Mat4(1), at) * glm::mat4_cast(m.rotation) *
-                           glm::scale(engine::Mat4(1), d.scale);
+                m.rotation);
         }
     }
 
@@ -550,8 +573,8 @@ private:
     btCollisionWorld queries_{&queryDispatcher_, &queryBroadphase_, &config_};
     std::vector<Body> bodies_;
     std::vector<Part> parts_;
+    std::vector<RunnerSolid> runnerSolids_;
     std::vector<Decoration> decorations_;
-    std::vector<engine::Mat4> matrices_;
     std::vector<int> movers_, found_;
     std::unordered_set<uint64_t> touching_, touchingNow_;
     int runner_ = -1;
