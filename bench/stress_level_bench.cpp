@@ -293,6 +293,9 @@ class BareStress {
 public:
     explicit BareStress(const LevelSnapshot& level) : level_(level) {
         dynamics_.setGravity(btVector3(0, -9.81f, 0));
+        // Bullet's usual settings for a world of mostly still objects: only the boxes of active
+        // objects are updated by a step (the runner's are updated where it is moved).
+        dynamics_.setForceUpdateAllAabbs(false);
         // The dynamics world: one rigid body per body (a compound when it has several solid
         // parts or a part off its centre), solid parts without a body as static objects.
         for (const BodySpec& b : level.bodies) {
@@ -355,6 +358,10 @@ public:
             }
             parts_.push_back(std::move(part));
         }
+        // Objects added in a row along a track make unbalanced trees: rebuild them once, as a
+        // program would after loading its level.
+        queryBroadphase_.optimize();
+        broadphase_.optimize();
         for (const DecorationSpec& d : level.decorations)
             decorations_.push_back({d.position.y, d.position, d.rotation});
         fingerX_ = FingerX(kPressFrame);
@@ -568,8 +575,10 @@ private:
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_{&dispatcher_, &broadphase_, &solver_, &config_};
+    // The query world is only asked, never stepped: it keeps no pairs.
+    btNullPairCache queryPairs_;
     btCollisionDispatcher queryDispatcher_{&config_};
-    btDbvtBroadphase queryBroadphase_;
+    btDbvtBroadphase queryBroadphase_{&queryPairs_};
     btCollisionWorld queries_{&queryDispatcher_, &queryBroadphase_, &config_};
     std::vector<Body> bodies_;
     std::vector<Part> parts_;

@@ -2,8 +2,8 @@
 """Writes the stress level that bench/stress_level_bench.cpp plays.
 
 From a seed: about 450 units of track in three curving splines, 300 pickups and 20 construction
-plots in challenge rows, 40 loose blocks standing across the track in groups of four where the
-runner knocks them over, and 500 decorations beside the track (half of them bob and spin, half
+plots in challenge rows, 40 loose blocks standing across the track in rows of four, as tall as
+the runner's buckets, where its body and buckets knock them over, and 500 decorations beside the track (half of them bob and spin, half
 only spin). The runner of the benchmark steers on a sine, so it meets rows and blocks on both
 sides of the line.
 
@@ -38,7 +38,7 @@ PICKUPS_PER_ROW = 10
 PLOT_ROWS = 10  # of 2 plots: 20
 PLOTS_PER_ROW = 2
 BLOCK_GROUPS = 10  # of 4 blocks: 40
-BLOCK_OFFSETS = (-1.8, -0.6, 0.6, 1.8)
+BLOCK_OFFSETS = (-1.5, -0.5, 0.5, 1.5)  # a row of blocks 0.9 wide across the runner's reach
 DECORATIONS = 500
 DECORATION_MATERIALS = ("pickup_base", "block", "plot", "yellow", "blue", "purple", "red")
 
@@ -104,7 +104,7 @@ def blocks(rng, curve, start, end):
         z = start + (g + 0.5) * step + rng.uniform(-2, 2)
         for b, dx in enumerate(BLOCK_OFFSETS):
             out.append({"name": f"Block{g * len(BLOCK_OFFSETS) + b + 1}", "layer": 10,
-                        "transform": {"position": [r2(curve.x_at(z) + dx), 0.3, r2(z)], "scale": [0.5, 0.6, 0.5]},
+                        "transform": {"position": [r2(curve.x_at(z) + dx), 0.5, r2(z)], "scale": [0.9, 1, 0.5]},
                         "components": [
                             {"type": "RigidBody", "mass": 0.08},
                             {"type": "BoxCollider", "size": [1, 1, 1]},
