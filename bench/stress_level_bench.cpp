@@ -354,7 +354,9 @@ public:
                 part.fixed = std::make_unique<btCollisionObject>();
                 part.fixed->setCollisionShape(p.shape.get());
                 part.fixed->setWorldTransform(p.pose);
-                dynamics_.addCollisionObject(part.fixed.get());
+                part.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                dynamics_.addCollisionObject(part.fixed.get(), btBroadphaseProxy::StaticFilter,
+                                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             }
             parts_.push_back(std::move(part));
         }
@@ -385,6 +387,12 @@ public:
     }
 
     int PickupsTaken() const { return taken_; }
+    int AwakeBodies() const {
+        int n = 0;
+        for (size_t i = 0; i < bodies_.size(); ++i)
+            n += !level_.bodies[i].kinematic && bodies_[i].rigid->isInWorld() && bodies_[i].rigid->isActive();
+        return n;
+    }
     int BlocksKnocked() const {
         int n = 0;
         for (size_t i = 0; i < bodies_.size(); ++i) {
@@ -639,6 +647,7 @@ void BM_StressLevel(benchmark::State& state) {
     const int timedFrames = winFrame - kPressFrame + 1;
     std::vector<double> game, bare;
     int barePickups = 0, bareBlocks = 0;
+    double awakeGame = 0, awakeBare = 0;  // dynamic bodies awake, on average over the frames
     // The two sides run in lockstep, a frame of one then the same frame of the other, each frame
     // timed on its own, so that a change of the machine's load falls on both alike.
     for (auto _ : state) {
@@ -651,6 +660,8 @@ void BM_StressLevel(benchmark::State& state) {
             while (run.frame < kPressFrame - 1) run.Frame();
             BareStress program(level);
             double gameSeconds = 0, bareSeconds = 0;
+            const auto gameBodies = AllOf<engine::RigidBody>(*run.world);
+            long gameAwake = 0, bareAwake = 0;
             for (int f = kPressFrame; f <= winFrame; ++f) {
                 const auto a = std::chrono::steady_clock::now();
                 run.Frame();
@@ -659,6 +670,9 @@ void BM_StressLevel(benchmark::State& state) {
                 const auto c = std::chrono::steady_clock::now();
                 gameSeconds += std::chrono::duration<double>(b - a).count();
                 bareSeconds += std::chrono::duration<double>(c - b).count();
+                for (const engine::RigidBody* body : gameBodies)
+                    gameAwake += !body->isKinematic() && !body->IsSleeping();
+                bareAwake += program.AwakeBodies();
             }
             if (!run.SawWin()) {
                 state.SkipWithError("a timed run did not win where the first did");
@@ -666,6 +680,8 @@ void BM_StressLevel(benchmark::State& state) {
             }
             game.push_back(gameSeconds);
             bare.push_back(bareSeconds);
+            awakeGame = static_cast<double>(gameAwake) / timedFrames;
+            awakeBare = static_cast<double>(bareAwake) / timedFrames;
             barePickups = program.PickupsTaken();
             bareBlocks = program.BlocksKnocked();
         }
@@ -683,6 +699,8 @@ void BM_StressLevel(benchmark::State& state) {
     state.counters["bare_pickups"] = barePickups;
     state.counters["game_knocked"] = gameBlocks;
     state.counters["bare_knocked"] = bareBlocks;
+    state.counters["game_awake"] = awakeGame;
+    state.counters["bare_awake"] = awakeBare;
     state.counters["colliders"] = static_cast<double>(level.parts.size());
     state.counters["decorations"] = static_cast<double>(level.decorations.size());
 }
