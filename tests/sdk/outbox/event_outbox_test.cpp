@@ -155,15 +155,15 @@ TEST(EventOutboxTest, AnUnwritablePlaceIsReportedNotQueued) {
 
 TEST(EventOutboxTest, AFullOutboxThatCannotBeReadBackIsNotRewritten) {
     Folder folder;
-    fs::path file = folder.path / "s.jsonl";
+    fs::path file = folder.path() / "s.jsonl";
     sdk::EventOutbox outbox(file, 400);
     while (fs::exists(file) ? fs::file_size(file) < 300 : true)
         ASSERT_TRUE(outbox.Append("s", "e", {}).queued);
     // The next append must make room, but the file no longer reads as one.
-    fs::path elsewhere = folder.path / "moved.jsonl";
+    fs::path elsewhere = folder.path() / "moved.jsonl";
     fs::rename(file, elsewhere);
-    fs::create_directories(folder.path / "folder");
-    fs::create_directory_symlink(folder.path / "folder", file);
+    fs::create_directories(folder.path() / "folder");
+    fs::create_directory_symlink(folder.path() / "folder", file);
     auto r = outbox.Append("s", "e", {{"k", std::string(120, 'x')}});
     EXPECT_FALSE(r.queued);
     EXPECT_FALSE(r.error.empty());
