@@ -237,7 +237,11 @@ LevelSnapshot Snapshot(engine::World& world) {
         if (const engine::RigidBody* body = c->attachedRigidbody()) {
             p.body = bodyIndex(body);
             BodySpec& b = s.bodies[p.body];
-            p.local = b.pose.inverse() * p.pose;
+            // A collider on its body's own object, at its centre, is the body's shape as it is;
+            // the product of a pose and its inverse is not exactly the identity.
+            const bool atBodyCentre =
+                &c->gameObject() == &body->gameObject() && c->center() == engine::Vec3(0);
+            p.local = atBodyCentre ? btTransform::getIdentity() : b.pose.inverse() * p.pose;
             if (b.runner) p.role = Role::Runner;
             if (!p.trigger) b.solids.push_back(static_cast<int>(s.parts.size()));
             if (!b.kinematic && !p.trigger) ++s.blocks;
