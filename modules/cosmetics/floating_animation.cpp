@@ -75,7 +75,12 @@ void FloatingAnimation::OnUpdate() {
     const float degrees = yRotationSpeed * time().deltaTime;
     if (degrees == 0 || !std::isfinite(degrees)) return;
     engine::Transform& t = transform();
-    const engine::Quat spin = glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0));
+    // At a steady frame time the turn is the same every frame: its sine and cosine are kept.
+    if (degrees != spinDegrees) {
+        spinDegrees = degrees;
+        spinTurn = glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0));
+    }
+    const engine::Quat spin = spinTurn;
     const engine::Transform* parent = t.parent();
     if (!parent) {
         t.SetLocalRotation(spin * t.localRotation());

@@ -260,6 +260,18 @@ TEST_F(CosmeticsTest, FloatingSpinFollowsAParentThatTurnsOrChanges) {
     quarterSecondOn("new parent");
 }
 
+TEST_F(CosmeticsTest, FloatingSpinFollowsAChangeOfRate) {
+    auto* go = Staged("Gem");
+    auto* floating = go->AddComponent<FloatingAnimation>();
+    floating->startOnAwake = false;
+    floating->yRotationSpeed = 90;
+    go->SetActive(true);
+    Frames(30);
+    floating->yRotationSpeed = -90;
+    Frames(30);  // back where it started
+    EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), engine::Quat(1, 0, 0, 0))), 1, 1e-4);
+}
+
 TEST_F(CosmeticsTest, FloatingRestartsFromTheCurrentHeight) {
     auto* go = Staged("Coin");
     auto* floating = go->AddComponent<FloatingAnimation>();
