@@ -484,7 +484,8 @@ private:
     }
 
     // The pair rule is applied before the narrowphase: only pairs that can matter are tested.
-    struct Overlaps : btCollisionWorld::ContactResultCallback {
+    template <class Callback>
+    struct PairRule : Callback {
         const BareStress* program = nullptr;
         int self = -1;
         std::vector<int>* found = nullptr;
@@ -492,20 +493,15 @@ private:
             return program->Counts(
                 self, static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
         }
+    };
+    struct Overlaps : PairRule<btCollisionWorld::ContactResultCallback> {
         btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
                                  const btCollisionObjectWrapper* b, int, int) override {
             if (point.getDistance() <= 0) found->push_back(b->getCollisionObject()->getUserIndex());
             return 0;
         }
     };
-    struct Sweep : btCollisionWorld::ConvexResultCallback {
-        const BareStress* program = nullptr;
-        int self = -1;
-        std::vector<int>* found = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return program->Counts(
-                self, static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex());
-        }
+    struct Sweep : PairRule<btCollisionWorld::ConvexResultCallback> {
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
             found->push_back(result.m_hitCollisionObject->getUserIndex());
             return m_closestHitFraction;
