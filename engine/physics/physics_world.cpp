@@ -158,6 +158,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     rec.id = nextColliderId_++;
     rec.transform = &collider.transform();
     rec.isTrigger = collider.isTrigger();
+    triggerCount_ += rec.isTrigger ? 1 : 0;
     rec.shapeScale = rec.transform->lossyScale();
     rec.shape = collider.MakeShape(rec.shapeScale);
     rec.pose = ColliderPose(collider);
@@ -183,6 +184,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!rec) return;
     ExitPairsOf(*rec);
     DetachCollider(*rec);
+    triggerCount_ -= rec->isTrigger ? 1 : 0;
     bullet_->query.removeCollisionObject(&rec->queryObject);
     EraseValue(movedColliders_, rec);
     EraseValue(stepMovers_, rec);
@@ -201,6 +203,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
     bool wasTrigger = rec->isTrigger;
     DetachCollider(*rec);
     rec->isTrigger = collider.isTrigger();
+    triggerCount_ += (rec->isTrigger ? 1 : 0) - (wasTrigger ? 1 : 0);
     rec->shapeScale = rec->transform->lossyScale();
     auto old = std::move(rec->shape);
     rec->shape = collider.MakeShape(rec->shapeScale);
@@ -512,9 +515,13 @@ void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {
 
 void PhysicsWorld::WriteBackDynamicBodies() {
     writingBack_ = true;
-    for (auto& [key, body] : bodies_) {
-        if (!body->rigid || !body->rigid->isActive()) continue;
-        const btTransform& pose = body->rigid->getWorldTransform();
+    // Bullet's own list of the dynamic bodies is one array; sleeping ones are skipped at once.
+    const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
+    for (int i = 0; i < rigids.size(); ++i) {
+        const btRigidBody& rigid = *rigids[i];
+        if (!rigid.isActive()) continue;
+        auto* body = static_cast<BodyRecord*>(rigid.getUserPointer());
+        const btTransform& pose = rigid.getWorldTransform();
         body->transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
         for (ColliderRecord* c : body->colliders) {
             c->pose = pose * c->localToBody;
@@ -538,14 +545,23 @@ void PhysicsWorld::Simulate(float step) {
         for (auto& [key, body] : bodies_) ApplyBodySettings(*body);
     }
     SyncTransforms();
-    for (auto& [key, body] : bodies_)
-        if (body->rigid) body->velocityBeforeStep = FromBullet(body->rigid->getLinearVelocity());
-    bullet_->dynamics.stepSimulation(step, 0, step);
+    const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
+    for (int i = 0; i < rigids.size(); ++i)
+        static_cast<BodyRecord*>(rigids[i]->getUserPointer())->velocityBeforeStep =
+            FromBullet(rigids[i]->getLinearVelocity());
+    if (rigids.size() > 0) {
+        bullet_->dynamics.stepSimulation(step, 0, step);
+    } else {
+        // Nothing to integrate, and static and kinematic solids never pair with each other: of
+        // Bullet's step only the upkeep of its broadphase tree is left, done as the step does it.
+        bullet_->broadphase.calculateOverlappingPairs(&bullet_->dispatcher);
+    }
     WriteBackDynamicBodies();
     if (addedSinceRebalance_ > 0) RebalanceQueryTrees();
     // Moves colliders that stopped moving to the query world's tree of still ones.
     bullet_->queryBroadphase.calculateOverlappingPairs(&bullet_->queryDispatcher);
-    FindTriggerPairs();
+    // Trigger pairs need a trigger; the pairs left when the last one goes have ended already.
+    if (triggerCount_ > 0) FindTriggerPairs();
     FindCollisionPairs();
     for (ColliderRecord* rec : stepMovers_) {
         rec->stepStartPose = rec->pose;

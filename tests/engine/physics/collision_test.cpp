@@ -286,3 +286,30 @@ TEST_F(Collisions, AKinematicSolidMovedIntoASleepingBodyWakesAndPushesIt) {
 }
 
 }  // namespace
+
+// A world with no dynamic body skips most of Bullet's step; one that arrives later still meets
+// the solids that were there all along, including a kinematic one that kept moving.
+TEST_F(Collisions, ABodyAddedAfterStepsWithoutAnyStillLandsAndIsHit) {
+    Floor();
+    auto* paddle = Object("Paddle", {3, 0.5f, 0});
+    Box(paddle, {1, 1, 1});
+    Body(paddle, true);
+    for (int i = 0; i < 30; ++i) {
+        paddle->transform().SetPosition({3.0f + i * 0.01f, 0.5f, 0});
+        Step();
+    }
+    auto* crate = Object("Crate", {0, 1, 0});
+    Box(crate, {1, 1, 1});
+    Body(crate, false);
+    auto* log = crate->AddComponent<ContactLog>();
+    Step(60);
+    EXPECT_EQ(log->Count("hit:Floor"), 1u);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    // The paddle sweeps into the crate and pushes it along.
+    for (int i = 0; i < 60; ++i) {
+        paddle->transform().SetPosition({3.29f - i * 0.05f, 0.5f, 0});
+        Step();
+    }
+    EXPECT_EQ(log->Count("hit:Paddle"), 1u);
+    EXPECT_LT(crate->transform().position().x, -0.3f);  // it started at 0
+}
