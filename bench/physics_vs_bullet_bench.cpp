@@ -208,8 +208,9 @@ void Pile(benchmark::State& state) {
     const bool awake = state.range(1) != 0;
     WrapperPile wrapper(count, awake);
     BarePile bare(count, awake);
-    // Long enough for a still pile to settle and fall asleep (Bullet waits two seconds).
-    for (int i = 0; i < 200; ++i) {
+    // Long enough for a still pile to settle and fall asleep (Bullet waits two seconds); a large
+    // pile may take longer on one side than the other, and the two must do the same work.
+    for (int i = 0; i < 200 || (!awake && i < 3000 && (wrapper.Awake() > 1 || bare.Awake() > 1)); ++i) {
         wrapper.Step();
         bare.Step();
     }
