@@ -26,9 +26,9 @@ ColliderRecord* RecordOf(const btCollisionObject* object, int childIndex) {
         return static_cast<ColliderRecord*>(object->getUserPointer());
     if (object->getUserIndex() == kBodyObject) {
         auto* body = static_cast<BodyRecord*>(object->getUserPointer());
-        if (body->colliders.empty()) return nullptr;
-        if (childIndex < 0 || childIndex >= static_cast<int>(body->colliders.size())) childIndex = 0;
-        return body->colliders[childIndex];
+        if (body->parts.empty()) return nullptr;
+        if (childIndex < 0 || childIndex >= static_cast<int>(body->parts.size())) childIndex = 0;
+        return body->parts[childIndex];
     }
     return nullptr;
 }
@@ -52,6 +52,16 @@ btTransform ColliderPose(const Collider& collider) {
 
 btTransform BodyPose(const Transform& t) {
     return btTransform(ToBullet(t.rotation()), ToBullet(t.position()));
+}
+
+// The compound's inertia; a body with no solid part turns like a ball of radius 0.5.
+btVector3 BodyInertia(const BodyRecord& rec, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (rec.compound->getNumChildShapes() > 0)
+        rec.compound->calculateLocalInertia(mass, inertia);
+    else
+        inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    return inertia;
 }
 
 template <class T>
@@ -339,6 +349,7 @@ void PhysicsWorld::DestroyDynamicBody(BodyRecord& rec) {
     bullet_->dynamics.removeRigidBody(rec.rigid.get());
     rec.rigid.reset();
     rec.compound.reset();
+    rec.parts.clear();
 }
 
 void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
@@ -347,16 +358,19 @@ void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
     btTransform bodyPose = BodyPose(*rec.transform);
     btTransform toLocal = bodyPose.inverse();
     rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.colliders.size()));
-    for (size_t i = 0; i < rec.colliders.size(); ++i) {
-        ColliderRecord& c = *rec.colliders[i];
-        c.childIndex = static_cast<int>(i);
-        c.pose = ColliderPose(*c.collider);
-        c.localToBody = toLocal * c.pose;
-        rec.compound->addChildShape(c.localToBody, c.shape.get());
+    rec.parts.clear();
+    for (ColliderRecord* c : rec.colliders) {
+        c->pose = ColliderPose(*c->collider);
+        c->localToBody = toLocal * c->pose;
+        c->childIndex = -1;
+        // A trigger follows the body and reports overlaps; it never pushes.
+        if (c->isTrigger) continue;
+        c->childIndex = static_cast<int>(rec.parts.size());
+        rec.parts.push_back(c);
+        rec.compound->addChildShape(c->localToBody, c->shape.get());
     }
     RigidBody& body = *rec.body;
-    btVector3 inertia(0, 0, 0);
-    rec.compound->calculateLocalInertia(body.simulatedMass(), inertia);
+    btVector3 inertia = BodyInertia(rec, body.simulatedMass());
     btRigidBody::btRigidBodyConstructionInfo info(body.simulatedMass(), nullptr, rec.compound.get(), inertia);
     info.m_startWorldTransform = bodyPose;
     rec.rigid = std::make_unique<btRigidBody>(info);
@@ -374,8 +388,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& rec) {
     if (!rec.rigid) return;
     RigidBody& body = *rec.body;
     btRigidBody& rb = *rec.rigid;
-    btVector3 inertia(0, 0, 0);
-    rec.compound->calculateLocalInertia(body.simulatedMass(), inertia);
+    btVector3 inertia = BodyInertia(rec, body.simulatedMass());
     rb.setMassProps(body.simulatedMass(), inertia);
     rb.updateInertiaTensor();
     if (body.useGravity_) {
@@ -500,7 +513,7 @@ void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {
     for (ColliderRecord* c : body.colliders) {
         c->pose = ColliderPose(*c->collider);
         c->localToBody = toLocal * c->pose;
-        body.compound->updateChildTransform(c->childIndex, c->localToBody, false);
+        if (c->childIndex >= 0) body.compound->updateChildTransform(c->childIndex, c->localToBody, false);
         c->queryObject.setWorldTransform(c->pose);
         bullet_->query.updateSingleAabb(&c->queryObject);
         if (!c->stepMover) {
