@@ -471,7 +471,7 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& rec) {
     if (rec.solidObject) {
         rec.solidObject->setWorldTransform(rec.pose);
         bullet_->dynamics.updateSingleAabb(rec.solidObject.get());
-        WakeBodiesNear(*rec.solidObject);
+        if (bullet_->dynamics.getNonStaticRigidBodies().size() > 0) WakeBodiesNear(*rec.solidObject);
     }
     rec.everMoved = true;
     if (!rec.stepMover) {
