@@ -107,7 +107,12 @@ public:
 private:
     void Add(TypeInfo* type);
     std::vector<std::unique_ptr<TypeInfo>> owned_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    // Looked up by a view of the name, without making a string of it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
 };
 
 namespace detail {

@@ -39,7 +39,7 @@ void AssetLibrary::AddRoot(const fs::path& folder) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(folder, ec);
     roots_.push_back(ec ? folder : canonical);
-    checkedHeights_.clear();  // a reference may now resolve to another file
+    ForgetFiles();  // a reference may now resolve to another file
 }
 
 std::vector<std::string> AssetLibrary::LoadedTemplatePaths() const {
@@ -53,10 +53,11 @@ void AssetLibrary::AddMount(const std::string& name, const fs::path& folder) {
     std::error_code ec;
     fs::path canonical = fs::weakly_canonical(folder, ec);
     mounts_.emplace_back(name, ec ? folder : canonical);
-    checkedHeights_.clear();
+    ForgetFiles();
 }
 
 fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
+    if (auto known = resolved_.find(relativePath); known != resolved_.end()) return known->second;
     if (relativePath.empty()) throw DataError("an empty path");
     if (relativePath.find('\0') != std::string::npos) throw DataError("a path with a NUL character");
     fs::path p(relativePath);
@@ -81,6 +82,7 @@ fs::path AssetLibrary::Resolve(const std::string& relativePath) const {
         if (rel.empty() || *rel.begin() == "..")
             throw DataError("the path '" + EscapeForMessage(relativePath, 120) +
                             "' leads out of the assets folder");
+        resolved_.emplace(relativePath, real);
         return real;
     }
     std::string searched;
@@ -96,12 +98,21 @@ std::string ReadFileText(const fs::path& path) {
     return text;
 }
 
+Json AssetLibrary::TakeParsed(const fs::path& file, const std::string& shown) {
+    if (auto kept = parsed_.find(file.string()); kept != parsed_.end()) {
+        Json parsed = std::move(kept->second);
+        parsed_.erase(kept);
+        return parsed;
+    }
+    return ParseJson(ReadFileText(file), shown);
+}
+
 TemplateRef AssetLibrary::LoadTemplate(const std::string& path) {
     const std::string relativePath = fs::path(path).lexically_normal().generic_string();
     auto cached = templates_.find(relativePath);
     if (cached != templates_.end()) return cached->second;
     fs::path file = Resolve(relativePath);
-    Json parsed = ParseJson(ReadFileText(file), relativePath);
+    Json parsed = TakeParsed(file, relativePath);
     if (!parsed.is_object() || !parsed.contains("root") || !parsed["root"].is_object())
         throw DataError(relativePath + ": a template file needs a \"root\" object");
     for (auto it = parsed.begin(); it != parsed.end(); ++it)
@@ -122,7 +133,7 @@ std::shared_ptr<Asset> AssetLibrary::LoadAsset(const std::string& path) {
     auto& loading = loading_;
     if (loading.count(relativePath)) throw DataError(relativePath + ": the asset refers to itself");
     fs::path file = Resolve(relativePath);
-    Json parsed = ParseJson(ReadFileText(file), relativePath);
+    Json parsed = TakeParsed(file, relativePath);
     if (!parsed.is_object() || !parsed.contains("type") || !parsed["type"].is_string())
         throw DataError(relativePath + ": an asset file needs a \"type\" name");
     std::string typeName = parsed["type"].get<std::string>();
@@ -149,7 +160,7 @@ std::shared_ptr<Asset> AssetLibrary::LoadAsset(const std::string& path) {
 void AssetLibrary::ClearCaches() {
     templates_.clear();
     assets_.clear();
-    checkedHeights_.clear();
+    ForgetFiles();
 }
 
 }  // namespace engine

@@ -30,11 +30,12 @@ public:
     void ClearRoots() {
         roots_.clear();
         mounts_.clear();
-        checkedHeights_.clear();
+        ForgetFiles();
     }
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 
-    // The file for a relative data path; throws DataError when it is unsafe or missing.
+    // The file for a relative data path; throws DataError when it is unsafe or missing. A path
+    // found once is not looked for on disk again until the roots or the caches change.
     std::filesystem::path Resolve(const std::string& relativePath) const;
 
     // Parsed once per path; throws DataError for a missing or malformed file.
@@ -54,13 +55,29 @@ public:
     }
     void RememberChecked(const std::string& file, size_t height) { checkedHeights_[file] = height; }
 
+    // A file (by its resolved path) that the reference check has already read and parsed: the
+    // load of that template or asset takes it instead of reading the file a second time.
+    void KeepParsed(const std::string& file, Json parsed) {
+        parsed_.insert_or_assign(file, std::move(parsed));
+    }
+
 private:
+    // The text of `file`, parsed: the copy the reference check kept, or the file read now.
+    Json TakeParsed(const std::filesystem::path& file, const std::string& shown);
+    void ForgetFiles() {
+        checkedHeights_.clear();
+        resolved_.clear();
+        parsed_.clear();
+    }
+
     std::vector<std::filesystem::path> roots_;
     std::vector<std::pair<std::string, std::filesystem::path>> mounts_;
     std::unordered_map<std::string, TemplateRef> templates_;
     std::unordered_map<std::string, std::shared_ptr<Asset>> assets_;
     std::unordered_set<std::string> loading_;  // assets being read, to refuse cycles
     std::unordered_map<std::string, size_t> checkedHeights_;
+    mutable std::unordered_map<std::string, std::filesystem::path> resolved_;
+    std::unordered_map<std::string, Json> parsed_;
 };
 
 // Reads a whole file; throws DataError when it cannot be read.

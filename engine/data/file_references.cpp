@@ -110,6 +110,7 @@ public:
                                                                          : std::vector<FileReference>{};
                 else
                     more = ReferencesOfAsset(parsed);
+                library_.KeepParsed(next, std::move(parsed));
                 below = Visit(next, reference.path, more);
             }
             height = std::max(height, below);

@@ -28,10 +28,54 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const std::unordered_set<std::string> kObjectKeys = {"id",        "name",       "layer",   "active",
-                                                     "transform", "components", "children"};
-const std::unordered_set<std::string> kTemplateUseKeys = {"template", "id",        "name",      "layer",
-                                                          "active",   "transform", "overrides", "children"};
+// The keys of an object, found in one pass over them: looking each up by name would scan the
+// object's keys once per name.
+struct ObjectKeys {
+    const Json* id = nullptr;
+    const Json* name = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* transform = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* templatePath = nullptr;
+    const Json* overrides = nullptr;
+    // The first key that an object, or a use of a template, may not have.
+    const std::string* notForObject = nullptr;
+    const std::string* notForTemplateUse = nullptr;
+};
+
+ObjectKeys KeysOf(const Json& j) {
+    ObjectKeys keys;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
+        const Json* value = &it.value();
+        bool forObject = true, forTemplateUse = true;
+        if (key == "id")
+            keys.id = value;
+        else if (key == "name")
+            keys.name = value;
+        else if (key == "layer")
+            keys.layer = value;
+        else if (key == "active")
+            keys.active = value;
+        else if (key == "transform")
+            keys.transform = value;
+        else if (key == "children")
+            keys.children = value;
+        else if (key == "components")
+            keys.components = value, forTemplateUse = false;
+        else if (key == "template")
+            keys.templatePath = value, forObject = false;
+        else if (key == "overrides")
+            keys.overrides = value, forObject = false;
+        else
+            forObject = forTemplateUse = false;
+        if (!forObject && !keys.notForObject) keys.notForObject = &key;
+        if (!forTemplateUse && !keys.notForTemplateUse) keys.notForTemplateUse = &key;
+    }
+    return keys;
+}
 const std::unordered_set<std::string> kComponentKeys = {"type", "id", "enabled"};
 
 // An error line with what the file put in it escaped, so that it stays one line.
@@ -100,6 +144,7 @@ public:
 
     std::string Where() const {
         // Very deep paths keep their first and last names, so the line stays readable.
+        // Built by appending, without temporaries: every reference in a file keeps one.
         constexpr size_t kShown = 4;
         std::string path;
         for (size_t i = 0; i < objectPath_.size(); ++i) {
@@ -107,12 +152,13 @@ public:
                 if (i == kShown) path += "/...";
                 continue;
             }
-            path += (path.empty() ? "" : "/") + Quote(objectPath_[i]);
+            if (!path.empty()) path += '/';
+            path += Quote(objectPath_[i]);
         }
         std::string out = scopeStack_.empty() ? std::string("<data>") : scopeStack_.back()->file;
-        if (!path.empty()) out += ": object '" + path + "'";
-        if (!component_.empty()) out += ", component '" + component_ + "'";
-        if (readingField_) out += ", field '" + readingField_->name + "'";
+        if (!path.empty()) out.append(": object '").append(path).append("'");
+        if (!component_.empty()) out.append(", component '").append(component_).append("'");
+        if (readingField_) out.append(", field '").append(readingField_->name).append("'");
         return out;
     }
     [[noreturn]] void Fail(const std::string& message) const { throw LocatedError(Where() + ": " + message); }
@@ -135,13 +181,16 @@ private:
 
     void RegisterId(const Json& j, Object* object) {
         auto it = j.find("id");
-        if (it == j.end()) return;
+        if (it != j.end()) RegisterId(&*it, object);
+    }
+    void RegisterId(const Json* it, Object* object) {
+        if (!it) return;
         if (!it->is_string() || it->get<std::string>().empty()) Fail("'id' must be a non-empty text");
         auto& ids = scopeStack_.back()->ids;
         if (!ids.emplace(it->get<std::string>(), object).second)
             Fail("the id '" + Quote(it->get<std::string>()) + "' is used twice");
     }
-    void ReadObjectSettings(const Json& j, GameObject* go);
+    void ReadObjectSettings(const ObjectKeys& j, GameObject* go);
     void ReadComponents(const Json& list, GameObject* go);
     void ApplyOverrides(const Json& overrides, GameObject* root);
     void ReadFieldsSkipping(const Json& j, Component* c, const std::unordered_set<std::string>& skip,
@@ -164,22 +213,22 @@ public:
     std::vector<GameObject*> created_;
 };
 
-void SceneBuilder::Impl::ReadObjectSettings(const Json& j, GameObject* go) {
-    if (auto it = j.find("name"); it != j.end()) {
+void SceneBuilder::Impl::ReadObjectSettings(const ObjectKeys& j, GameObject* go) {
+    if (const Json* it = j.name) {
         if (!it->is_string()) Fail("'name' must be a text");
         go->SetName(it->get<std::string>());
         objectPath_.back() = go->name();
     }
-    if (auto it = j.find("layer"); it != j.end()) {
+    if (const Json* it = j.layer) {
         if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
             Fail("'layer' must be a whole number from 0 to 31, got " + ShortDump(*it));
         go->SetLayer(it->get<int>());
     }
-    if (auto it = j.find("active"); it != j.end()) {
+    if (const Json* it = j.active) {
         if (!it->is_boolean()) Fail("'active' must be true or false");
         go->activeSelf_ = it->get<bool>();
     }
-    if (auto it = j.find("transform"); it != j.end()) {
+    if (const Json* it = j.transform) {
         if (!it->is_object()) Fail("'transform' must be an object");
         Transform& t = go->transform();
         for (auto f = it->begin(); f != it->end(); ++f) {
@@ -297,13 +346,12 @@ void SceneBuilder::Impl::ApplyOverrides(const Json& overrides, GameObject* root)
 GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, int depth) {
     if (depth > kMaxDepth) Fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!j.is_object()) Fail("an object must be a JSON object");
-    objectPath_.push_back(j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                      : "GameObject");
+    const ObjectKeys keys = KeysOf(j);
+    objectPath_.push_back(keys.name && keys.name->is_string() ? keys.name->get<std::string>() : "GameObject");
 
-    if (auto tmplIt = j.find("template"); tmplIt != j.end()) {
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kTemplateUseKeys.count(it.key()))
-                Fail("unknown key '" + Quote(it.key()) + "' in a use of a template");
+    if (const Json* tmplIt = keys.templatePath) {
+        if (keys.notForTemplateUse)
+            Fail("unknown key '" + Quote(*keys.notForTemplateUse) + "' in a use of a template");
         if (!tmplIt->is_string()) Fail("'template' must be a path");
         TemplateRef tmpl;
         try {
@@ -324,10 +372,10 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
         objectPath_ = std::move(savedPath);
         PopFile();
         includes_.pop_back();
-        ReadObjectSettings(j, root);
-        RegisterId(j, root);
-        if (auto o = j.find("overrides"); o != j.end()) ApplyOverrides(*o, root);
-        if (auto c = j.find("children"); c != j.end()) {
+        ReadObjectSettings(keys, root);
+        RegisterId(keys.id, root);
+        if (const Json* o = keys.overrides) ApplyOverrides(*o, root);
+        if (const Json* c = keys.children) {
             if (!c->is_array()) Fail("'children' must be a list");
             for (const Json& child : *c) BuildObject(child, &root->transform(), depth + 1);
         }
@@ -335,15 +383,14 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
         return root;
     }
 
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (!kObjectKeys.count(it.key())) Fail("unknown key '" + Quote(it.key()) + "' in an object");
+    if (keys.notForObject) Fail("unknown key '" + Quote(*keys.notForObject) + "' in an object");
     GameObject* go = scene_.NewObject("GameObject", true);
     created_.push_back(go);
     if (parent) go->transform().SetParent(parent, false);
-    ReadObjectSettings(j, go);
-    RegisterId(j, go);
-    if (auto c = j.find("components"); c != j.end()) ReadComponents(*c, go);
-    if (auto c = j.find("children"); c != j.end()) {
+    ReadObjectSettings(keys, go);
+    RegisterId(keys.id, go);
+    if (const Json* c = keys.components) ReadComponents(*c, go);
+    if (const Json* c = keys.children) {
         if (!c->is_array()) Fail("'children' must be a list");
         for (const Json& child : *c) BuildObject(child, &go->transform(), depth + 1);
     }

@@ -42,6 +42,10 @@ const BadFile kBadFiles[] = {
     {"out_of_range.scene.json", {"field 'speed'", "out of range"}},
     {"bad_override.scene.json",
      {"object 'Use'", "override 'Nope:CoreSettings': the template has no child 'Nope'"}},
+    // The first key in the file's order that the kind of object may not have.
+    {"object_with_use_keys.scene.json", {"object 'Plain'", "unknown key 'overrides' in an object"}},
+    {"use_with_object_keys.scene.json", {"object 'Use'", "unknown key 'components' in a use of a template"}},
+    {"unknown_key_first.scene.json", {"object 'Odd'", "unknown key 'zeta' in an object"}},
     {"too_deep.scene.json", {"object 'N0/N1/N2/N3/.../N97/N98/N99/N100'", "nested more than 100 deep"}},
     {"deep_values.scene.json", {"deep_values.scene.json: values nested more than 512 deep at line 1"}},
 };

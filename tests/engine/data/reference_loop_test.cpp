@@ -140,4 +140,28 @@ TEST_F(CheckedFilesTest, AFileChangedAfterTheCachesAreClearedIsReadAgain) {
               std::string::npos);
 }
 
+TEST_F(CheckedFilesTest, AFileReadByTheCheckIsReadAgainAfterTheCachesAreCleared) {
+    Write("a.template.json", Spawning("A", "b.template.json"));
+    Write("b.template.json", Spawning("B", ""));
+    ASSERT_EQ(LoadError("a.template.json"), "");  // the check has read b
+    Write("b.template.json", Spawning("B2", ""));
+    world_.assets().ClearCaches();
+    EXPECT_EQ(world_.assets().LoadTemplate("b.template.json")->root().at("name"), "B2");
+}
+
+// Where a path was found is remembered, and forgotten when the folders or the caches change.
+TEST_F(CheckedFilesTest, AResolvedPathFollowsNewFoldersAndClearedCaches) {
+    const fs::path mounted = dir_ / "mounted";
+    fs::create_directories(dir_ / "levels");
+    fs::create_directories(mounted);
+    Write("levels/l.template.json", Spawning("L", ""));
+    EXPECT_EQ(world_.assets().Resolve("levels/l.template.json"), dir_ / "levels/l.template.json");
+    Write("mounted/l.template.json", Spawning("M", ""));
+    world_.assets().AddMount("levels", mounted);
+    EXPECT_EQ(world_.assets().Resolve("levels/l.template.json"), mounted / "l.template.json");
+    fs::remove(mounted / "l.template.json");
+    world_.assets().ClearCaches();
+    EXPECT_EQ(world_.assets().Resolve("levels/l.template.json"), dir_ / "levels/l.template.json");
+}
+
 }  // namespace
