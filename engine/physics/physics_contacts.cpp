@@ -337,13 +337,8 @@ void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body, ComponentHook 
 
 bool PhysicsWorld::AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const {
     auto hears = [hook](const ColliderRecord& rec) {
-        auto onObject = [hook](const GameObject& object) {
-            for (const auto& c : object.components())
-                if (c->Overrides(hook)) return true;
-            return false;
-        };
-        if (onObject(rec.collider->gameObject())) return true;
-        return rec.body && onObject(rec.body->body->gameObject());
+        if (rec.collider->gameObject().AnyComponentOverrides(hook)) return true;
+        return rec.body && rec.body->body->gameObject().AnyComponentOverrides(hook);
     };
     return hears(a) || hears(b);
 }
