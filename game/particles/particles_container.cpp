@@ -39,8 +39,16 @@ void ParticlesContainer::OnFirstFrame() {
             "No level with a LevelProgression is in play: the finish effect never fires.", this);
 }
 
+bool ParticlesContainer::ReachesFinish(float value) {
+    // The progression is a sum of spline lengths over their total in single precision, so a runner
+    // standing on the end of the track can read a few units in the last place short of 1 (the
+    // first shipped level ends on 0.99999988): that still is the finish.
+    constexpr float kRoundingSlack = 1e-6f;
+    return value >= 1.0f - kRoundingSlack;
+}
+
 void ParticlesContainer::OnProgressionChanged(float value) {
-    if (value != 1.0f) return;
+    if (!ReachesFinish(value)) return;
     Activate();
     if (auto* listened = progression.get()) listened->onProgressionChanged.Remove(progressionListener);
 }

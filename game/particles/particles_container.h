@@ -20,6 +20,9 @@ class ParticlesContainer : public engine::Component {
 
     std::vector<engine::Ref<ParticlesLauncher>> particlesLaunchers;
 
+    // True for a progression at the finish: 1, or short of it by no more than float rounding.
+    static bool ReachesFinish(float value);
+
 protected:
     void OnFirstFrame() override;
 

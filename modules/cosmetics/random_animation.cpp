@@ -53,6 +53,8 @@ bool RandomAnimation::PlayRandomAnimation(int layer) {
 }
 
 void RandomAnimation::Validate(engine::ValidationReport& report) const {
+    if (!animator && !GetComponent<engine::Animator>())
+        report.Problem(*this, "no animator is set and none is on this object: nothing plays");
     if (!states.empty() && !HasLayer(layerIndex))
         report.Problem(*this, "no state of layer " + std::to_string(layerIndex) + " among the states");
 }

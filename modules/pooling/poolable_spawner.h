@@ -27,6 +27,7 @@ class PoolableSpawner : public engine::Component {
 
 protected:
     void OnCreate() override;
+    void Validate(engine::ValidationReport& report) const override;
 
 private:
     engine::Ref<PrefabPoolManager> poolMgr;

@@ -46,4 +46,8 @@ Poolable* PoolableSpawner::Spawn() {
     return copy;
 }
 
+void PoolableSpawner::Validate(engine::ValidationReport& report) const {
+    if (!poolableToSpawn) report.Problem(*this, "poolableToSpawn is missing: it spawns nothing");
+}
+
 }  // namespace Quorvix::Modules

@@ -66,6 +66,11 @@ void ParticleSystemAutoDestroy::OnTimerFired(engine::TweenId id) {
         world().Destroy(&gameObject());
 }
 
+void ParticleSystemAutoDestroy::Validate(engine::ValidationReport& report) const {
+    if (gameObject().GetComponentsInChildren<engine::ParticleSystem>(true).empty())
+        report.Problem(*this, "no ParticleSystem on this object or under it: it never goes away by itself");
+}
+
 void ParticleSystemAutoDestroy::ReplaySystems() {
     for (const auto& ref : particleSystems) {
         engine::ParticleSystem* system = ref.get();

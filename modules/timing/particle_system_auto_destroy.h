@@ -29,6 +29,7 @@ class ParticleSystemAutoDestroy : public engine::Component {
 protected:
     void OnCreate() override;
     void OnDestroyed() override;
+    void Validate(engine::ValidationReport& report) const override;
 
 private:
     void StartTimers();

@@ -2,6 +2,7 @@
 // dead zone, a destructible crate, cosmetic behaviours and a UI marker over a moving object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
+#include "engine/data/loader.h"
 #include "engine/particles/particle_system.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/camera.h"
@@ -18,6 +20,8 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/setup/standard_subsystems.h"
 #include "engine/ui/rect_transform.h"
+#include "framework/debug/debug.h"
+#include "modules/cosmetics/random_texture.h"
 #include "modules/physics/destructible.h"
 #include "modules/pooling/poolable.h"
 #include "modules/pooling/prefab_pool_manager.h"
@@ -28,13 +32,16 @@ namespace {
 
 class ModuleSample {
 public:
+    // `name` of a sample under assets/samples/, or a scene file's path from the source folder.
     explicit ModuleSample(const std::string& name) {
         engine::SubsystemOptions options;
         options.dataDir = (std::filesystem::temp_directory_path() / "module-samples-test").string();
         engine::InstallStandardSubsystems(world, options);
         world.assets().AddRoot(std::string(BR_SOURCE_DIR) + "/assets");
-        error =
-            world.LoadSceneFileNow(std::string(BR_SOURCE_DIR) + "/assets/samples/" + name + ".scene.json");
+        const std::string source(BR_SOURCE_DIR);
+        error = world.LoadSceneFileNow(name.ends_with(".json")
+                                           ? source + "/" + name
+                                           : source + "/assets/samples/" + name + ".scene.json");
     }
     engine::GameObject* Find(const std::string& path) {
         for (engine::GameObject* root : world.activeScene().GetRootGameObjects()) {
@@ -126,6 +133,62 @@ TEST(ModuleSamples, TheMarkerStaysOverTheMovingBall) {
     }
     EXPECT_GT(glm::distance(first, marker->transform().position()), 20)
         << "the ball should move across the screen";
+}
+
+// Scene data with the pieces the modules tolerate missing: a spawner without a pool manager, a
+// sprite list that is empty, a destructible without contact events, an effect without particle
+// systems, a texture picker without textures and an animation picker without an animator. Each is
+// reported once and skipped; the scene keeps running.
+TEST(ModuleSamples, MissingPiecesInSceneDataAreReportedAndSkipped) {
+    Quorvix::Debug::ScopedCapture capture(Quorvix::Debug::Assertions::Expected);
+    ModuleSample sample("tests/fixtures/modules/missing_pieces.scene.json");
+    ASSERT_EQ(sample.error, "");
+    auto* sprite = sample.Find("Sticker")->GetComponent<engine::SpriteRenderer>();
+    const engine::TextureRef original = sprite->sprite;
+    ASSERT_NE(original, nullptr);
+    sample.Seconds(1.2);  // the spawner is asked three times
+
+    using Severity = Quorvix::Debug::Severity;
+    const auto errors = capture.Messages(Severity::Error);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(),
+                         "There is no PrefabPoolManager in the scene: Spawner cannot spawn."),
+              3);
+    const auto warnings = capture.Messages(Severity::Warning);
+    for (const std::string& expected :
+         {std::string("newSprite is empty"),
+          std::string("BreakPhysicsEvent is missing in Crate, the object won't break."),
+          std::string(RandomTexture::TEXTURES_WARNING)})
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), expected), 1) << expected;
+    const auto asserts = capture.Messages(Severity::Assert);
+    for (const std::string expected :
+         {"Couldn't find any ParticleSystem.", "RandomAnimation needs an Animator."})
+        EXPECT_EQ(std::count(asserts.begin(), asserts.end(), expected), 1) << expected;
+
+    EXPECT_EQ(sprite->sprite, original) << "the sprite of the scene data stays";
+    EXPECT_FALSE(sample.Find("Crate")->GetComponent<Destructible>()->IsBroken());
+    EXPECT_NE(sample.Find("Smoke"), nullptr) << "an effect without systems never goes away by itself";
+    for (engine::GameObject* root : sample.world.activeScene().GetRootGameObjects())
+        EXPECT_EQ(root->GetComponent<Poolable>(), nullptr) << root->name() << " was spawned";
+}
+
+// The edit-time check names the same missing pieces, one line each.
+TEST(ModuleSamples, TheCheckOfSceneDataNamesEveryMissingPiece) {
+    ModuleSample sample("pooling");
+    const std::vector<std::string> problems = engine::ValidateFile(
+        sample.world, std::string(BR_SOURCE_DIR) + "/tests/fixtures/modules/missing_pieces.scene.json");
+    for (const std::string expected :
+         {"Sticker (RandomSprite): randomSpriteList is empty",
+          "Crate (Destructible): breakPhysicsEvent is missing",
+          "Smoke (ParticleSystemAutoDestroy): no ParticleSystem", "Painted (RandomTexture): textures array",
+          "Dancer (RandomAnimation): no animator"}) {
+        const auto found = std::count_if(problems.begin(), problems.end(), [&](const std::string& line) {
+            return line.find(expected) != std::string::npos;
+        });
+        EXPECT_EQ(found, 1) << expected;
+    }
+    const std::vector<std::string> fine =
+        engine::ValidateFile(sample.world, std::string(BR_SOURCE_DIR) + "/assets/samples/pooling.scene.json");
+    EXPECT_TRUE(fine.empty()) << fine.front();
 }
 
 }  // namespace

@@ -160,6 +160,23 @@ TEST(EventOutboxTest, AnUnwritablePlaceIsReportedNotQueued) {
     EXPECT_FALSE(sdk::ReadOutboxFile(file).error.empty());
 }
 
+TEST(EventOutboxTest, AFullOutboxThatCannotBeReadBackIsNotRewritten) {
+    Folder folder;
+    fs::path file = folder.path / "s.jsonl";
+    sdk::EventOutbox outbox(file, 400);
+    while (fs::exists(file) ? fs::file_size(file) < 300 : true)
+        ASSERT_TRUE(outbox.Append("s", "e", {}).queued);
+    // The next append must make room, but the file no longer reads as one.
+    fs::path elsewhere = folder.path / "moved.jsonl";
+    fs::rename(file, elsewhere);
+    fs::create_directories(folder.path / "folder");
+    fs::create_directory_symlink(folder.path / "folder", file);
+    auto r = outbox.Append("s", "e", {{"k", std::string(120, 'x')}});
+    EXPECT_FALSE(r.queued);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(fs::is_symlink(file)) << "replaced by a rewrite that kept nothing";
+}
+
 TEST(EventOutboxTest, FlushRemovesOnlyWhatTheUploaderDelivered) {
     struct TakeTwo : sdk::OutboxUploader {
         size_t Upload(const std::vector<sdk::OutboxEvent>& pending) override {
