@@ -40,10 +40,16 @@ void GameObject::RefreshActiveInHierarchy() {
     for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
+void GameObject::RecountComponentHooks() {
+    componentHooks_ = 0;
+    for (const auto& c : components_) componentHooks_ |= c->Hooks();
+}
+
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    componentHooks_ |= raw->Hooks();
     if (dynamic_cast<Transform*>(raw)) return;
     if (!staged_ && activeInHierarchy_ && !pendingDestroy_) world().CreateComponent(raw);
 }

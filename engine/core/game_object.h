@@ -46,6 +46,9 @@ class GameObject final : public Object {
     Component* AddComponent(const TypeInfo& type);
 
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Whether a component on this object (destroyed ones until the end of their frame) overrides
+    // `hook`: contact passes ask it for every touching pair, so it is kept rather than searched.
+    bool AnyComponentOverrides(ComponentHook hook) const { return (componentHooks_ & hook) != 0; }
 
     // Lookups. `exact` asks for the class itself; otherwise a subclass at any depth also matches.
     Component* GetComponent(const TypeInfo& type, bool exact = false) const;
@@ -98,6 +101,7 @@ private:
     }
     void Attach(std::shared_ptr<Component> component);
     void RefreshActiveInHierarchy();
+    void RecountComponentHooks();
     void CollectChildren(const TypeInfo& type, bool includeInactive, bool firstOnly,
                          std::vector<Component*>& out) const;
 
@@ -110,6 +114,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
+    uint32_t componentHooks_ = 0;  // the union of the components' overridden hooks
 };
 
 template <class T>

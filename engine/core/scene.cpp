@@ -36,6 +36,7 @@ GameObject* Scene::NewObject(std::string name, bool staged) {
     auto transform = std::make_shared<Transform>();
     raw->transform_ = transform.get();
     transform->gameObject_ = raw;
+    raw->componentHooks_ |= transform->Hooks();
     raw->components_.push_back(std::move(transform));
     objects_.push_back(std::move(object));
     return raw;

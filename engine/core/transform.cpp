@@ -179,8 +179,19 @@ void Transform::SetEulerAngles(const Vec3& d) {
     SetRotation(EulerDegrees(d));
 }
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& r) {
-    SetRotation(r);
-    SetPosition(p);
+    // One change, so the subtree is marked and its watchers told once. The local position does not
+    // depend on this transform's own rotation, so it is the one the two setters in turn would give.
+    const Quat localRotation = parent_ ? glm::inverse(parent_->rotation()) * r : r;
+    const Vec3 localPosition = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
+    if (!IsFinite(localRotation) || !IsFinite(localPosition)) {
+        // What cannot be taken is refused with the setters' own warnings.
+        SetRotation(r);
+        SetPosition(p);
+        return;
+    }
+    localRotation_ = glm::normalize(localRotation);
+    localPosition_ = localPosition;
+    MarkDirty();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -334,6 +334,7 @@ void World::FlushDestruction() {
             if (it != list.end()) {
                 graveyard.push_back(*it);
                 list.erase(it);
+                c->gameObject_->RecountComponentHooks();
             }
         }
 

@@ -116,7 +116,14 @@ void PhysicsWorld::FindTriggerPairs() {
         btVector3 travel = mover->pose.getOrigin() - mover->stepStartPose.getOrigin();
         float distance = travel.length();
         if (distance < 1e-5f || distance > maxSweepDistance) continue;
-        SweepCollector sweep(&mover->queryObject, counts, scratch_.found);
+        // What the sweep finds matters only for pairs that neither touch now nor touched before:
+        // the others are not run through the narrowphase again.
+        auto sweepCounts = [this, mover, &counts, &touching](const ColliderRecord& other) {
+            if (!counts(other)) return false;
+            const uint64_t key = PairKey(mover->id, other.id);
+            return !touching.count(key) && !triggerPairs_.count(key);
+        };
+        SweepCollector sweep(&mover->queryObject, sweepCounts, scratch_.found);
         bullet_->query.convexSweepTest(static_cast<const btConvexShape*>(mover->shape.get()),
                                        mover->stepStartPose, mover->pose, sweep);
         for (ColliderRecord* other : sweep.found) consider(mover, other, passed);
@@ -337,13 +344,8 @@ void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body, ComponentHook 
 
 bool PhysicsWorld::AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const {
     auto hears = [hook](const ColliderRecord& rec) {
-        auto onObject = [hook](const GameObject& object) {
-            for (const auto& c : object.components())
-                if (c->Overrides(hook)) return true;
-            return false;
-        };
-        if (onObject(rec.collider->gameObject())) return true;
-        return rec.body && onObject(rec.body->body->gameObject());
+        if (rec.collider->gameObject().AnyComponentOverrides(hook)) return true;
+        return rec.body && rec.body->body->gameObject().AnyComponentOverrides(hook);
     };
     return hears(a) || hears(b);
 }

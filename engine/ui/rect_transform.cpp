@@ -40,8 +40,11 @@ Vec2 RectTransform::GetAnchoredPosition() const {
 }
 
 void RectTransform::SetAnchoredPosition(const Vec2& position) {
+    PlaceIn(ParentRect(), position);
+}
+
+void RectTransform::PlaceIn(const Rect& parent, const Vec2& position) {
     anchoredPosition = position;
-    Rect parent = ParentRect();
     Vec3 local = transform().localPosition();
     Vec2 p = ReferencePoint(parent) + position;
     transform().SetLocalPosition({p.x, p.y, local.z});
@@ -68,11 +71,18 @@ void RectTransform::SetSize(const Vec2& size) {
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
     // Before creation the anchored position has not been applied yet; creation will apply it.
-    const bool placed = IsCreated();
-    const Vec2 keep = placed ? GetAnchoredPosition() : anchoredPosition;
+    if (!IsCreated()) {
+        anchorMin = min;
+        anchorMax = max;
+        return;
+    }
+    // The parent's rect does not depend on these anchors: it is found once (a slider moves its
+    // fill this way every frame, and each lookup climbs to the canvas).
+    const Rect parent = ParentRect();
+    const Vec2 keep = Vec2(transform().localPosition()) - ReferencePoint(parent);
     anchorMin = min;
     anchorMax = max;
-    if (placed) SetAnchoredPosition(keep);
+    PlaceIn(parent, keep);
 }
 
 void RectTransform::GetWorldCorners(Vec3 corners[4]) const {

@@ -62,6 +62,8 @@ protected:
 
 private:
     Vec2 ReferencePoint(const Rect& parent) const;
+    // Sets the anchored position within `parent`, the parent's rect.
+    void PlaceIn(const Rect& parent, const Vec2& position);
     bool applied_ = false;
     Vec3 appliedLocal_{0, 0, 0};
     Rect appliedParent_;

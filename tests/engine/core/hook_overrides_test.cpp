@@ -110,3 +110,25 @@ TEST(HookDispatch, PassesKeepCreationOrderAcrossComponentsThatSkipThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Contact passes ask the object, not its components, whether anyone overrides a hook; the object's
+// answer must follow components being added and destroyed.
+TEST(HookDispatch, AnObjectKnowsTheHooksOfTheComponentsItHoldsNow) {
+    World world;
+    GameObject* go = world.CreateObject("Holder");
+    go->AddComponent<hooktest::Silent>();
+    EXPECT_FALSE(go->AnyComponentOverrides(kHookTriggerExit));
+    auto* exits = go->AddComponent<hooktest::ProtectedUpdate>();
+    go->AddComponent<hooktest::PrivateLate>();
+    EXPECT_TRUE(go->AnyComponentOverrides(kHookTriggerExit));
+    EXPECT_TRUE(go->AnyComponentOverrides(kHookCollisionStay));
+    world.Destroy(exits);
+    world.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(go->AnyComponentOverrides(kHookTriggerExit));
+    EXPECT_FALSE(go->AnyComponentOverrides(kHookUpdate));
+    EXPECT_TRUE(go->AnyComponentOverrides(kHookCollisionStay));
+}
+
+}  // namespace

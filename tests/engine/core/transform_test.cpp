@@ -81,6 +81,39 @@ TEST_F(TransformTest, RefusesCyclesAndNonFiniteValues) {
     ExpectNear(a.position(), {1, 0, 0});
 }
 
+// Placing both at once must land exactly where the two setters in turn would (runs repeat bit
+// for bit), tell the subtree once, and refuse what is not finite just as they do.
+TEST_F(TransformTest, PositionAndRotationTogetherMatchTheTwoSettersInTurn) {
+    struct Case {
+        const char* name;
+        Vec3 position;
+        Quat rotation;
+    };
+    const Case cases[] = {
+        {"finite", {1.25f, -3, 7}, engine::EulerDegrees(10, 33, -70)},
+        {"position not finite", {NAN, 0, 0}, engine::EulerDegrees(0, 45, 0)},
+        {"rotation not finite", {2, 0, 1}, Quat(NAN, 0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Transform& parent = Make("p", {3, 1, 2}, {20, 90, 5}, {2, 0.5f, 1});
+        engine::Transform& together = Make("together", {0, 0, 1}, {0, 10, 0});
+        engine::Transform& inTurn = Make("inTurn", {0, 0, 1}, {0, 10, 0});
+        engine::Transform& below = Make("below", {0, 1, 0});
+        together.SetParent(&parent, false);
+        inTurn.SetParent(&parent, false);
+        below.SetParent(&together, false);
+        const uint64_t belowBefore = below.Version();
+        together.SetPositionAndRotation(c.position, c.rotation);
+        inTurn.SetRotation(c.rotation);
+        inTurn.SetPosition(c.position);
+        EXPECT_EQ(together.localPosition(), inTurn.localPosition());
+        EXPECT_EQ(together.localRotation(), inTurn.localRotation());
+        EXPECT_NE(below.Version(), belowBefore);
+        ExpectNear(below.position(), together.TransformPoint({0, 1, 0}));
+    }
+}
+
 TEST_F(TransformTest, FindsChildrenByPathAndKeepsSiblingOrder) {
     engine::Transform& root = Make("root", {});
     engine::Transform& a = Make("a", {});

@@ -176,3 +176,28 @@ TEST(Canvas, ElementsScaleWithTheCanvasAndStayOnScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slider's fill and handle are moved by their anchors: the element keeps its anchored position
+// against the new anchors, inside a nested parent; before its creation only the anchors change.
+TEST(RectLayout, NewAnchorsKeepTheAnchoredPositionInTheParentsRectangle) {
+    UiWorld ui;
+    auto* bar = ui.Element("Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {600, 40});
+    auto* handle = ui.Element("Handle", {0, 0}, {0, 1}, {0.5f, 0.5f}, {5, 0}, {20, 0}, &bar->gameObject());
+    handle->SetAnchors({0.75f, 0}, {0.75f, 1});
+    ExpectNear(handle->GetAnchoredPosition(), {5, 0});
+    // The bar's left edge is at 540 + 100 - 300 = 340; three quarters of 600 along, plus 5.
+    ExpectNear(engine::Vec2(handle->transform().position()), {340 + 450 + 5, 960});
+
+    auto* later = ui.world.CreateObject("Later", &bar->transform());
+    later->SetActive(false);
+    auto* unplaced = later->AddComponent<engine::RectTransform>();
+    unplaced->anchoredPosition = {7, 0};
+    unplaced->SetAnchors({1, 0}, {1, 1});
+    EXPECT_EQ(unplaced->anchorMin, engine::Vec2(1, 0));
+    later->SetActive(true);
+    ExpectNear(unplaced->GetAnchoredPosition(), {7, 0});
+}
+
+}  // namespace
