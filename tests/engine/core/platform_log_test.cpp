@@ -18,6 +18,9 @@ struct PlatformLogCase {
 class PlatformLogDefault : public testing::TestWithParam<PlatformLogCase> {};
 
 TEST_P(PlatformLogDefault, WritesALabelledLineToStandardErrorExceptForDebugLines) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "under node the test cannot capture standard error by redirecting its file descriptor";
+#endif
     const engine::log::Sink none = engine::log::SetSink(nullptr);
     testing::internal::CaptureStderr();
     engine::log::Write(GetParam().severity, "a message");
