@@ -13,10 +13,11 @@
 #include "framework/debug/debug.h"
 
 namespace {
-// The platform log goes to its file; the terminal shows warnings and errors unless asked for more.
+// The platform log goes to its file; the terminal shows warnings and errors unless asked for more
+// (--dev: everything, debug lines included).
 std::unique_ptr<engine::log::FileLog> OpenLog(const app::Options& options) {
     using engine::log::Severity;
-    Severity terminalFrom = options.dev ? Severity::Info : Severity::Warning;
+    Severity terminalFrom = options.dev ? Severity::Debug : Severity::Warning;
     if (auto level = engine::log::ParseSeverity(options.logLevel)) terminalFrom = *level;
     std::filesystem::path file = options.logFile;
     if (file.empty()) {

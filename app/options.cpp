@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "app/scene_changes.h"
 
 #include "engine/core/log_file.h"
 
@@ -86,13 +87,21 @@ ParseOutcome ParseCommandLine(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "The built-in bot plays, in the window or headless");
     cli.add_option("--record", o.record,
                    "Write the session's input to FILE as an input script (to replay with --input)");
+    cli.add_option("--change-scene", o.sceneChanges,
+                   "At frame FRAME change to SCENE (a name or build index) under the loading screen; "
+                   "may be repeated")
+        ->type_name("FRAME:SCENE")
+        ->check([](const std::string& v) {
+            std::string problem;
+            return ParseSceneChange(v, problem) ? std::string() : problem;
+        });
     cli.add_flag("--test-ads", o.testAds, "Register a development ad provider that draws test ads");
     cli.add_flag("--test-consent", o.testConsent,
                  "Register a development consent provider that asks in a dialog");
     cli.add_option("--log-level", o.logLevel,
-                   "Least severity shown on standard error: info, warning (default) or error")
+                   "Least severity shown on standard error: debug, info, warning (default) or error")
         ->check([](const std::string& v) {
-            return engine::log::ParseSeverity(v) ? std::string() : "expected info, warning or error";
+            return engine::log::ParseSeverity(v) ? std::string() : "expected debug, info, warning or error";
         });
     cli.add_option("--log-file", o.logFile,
                    "Log file (default: balance-runner.log in $XDG_STATE_HOME/balance-runner)");

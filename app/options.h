@@ -36,6 +36,8 @@ struct Options {
     bool verifyLevels = false;
     int verifyJobs = 0;           // levels verify-levels plays at once; 0: one per usable processor
     std::vector<int> verifyOnly;  // the levels verify-levels plays (1 for the first); empty: all
+    // FRAME:SCENE, each a change through the game instance at the start of that frame
+    std::vector<std::string> sceneChanges;
 };
 
 struct ParseOutcome {

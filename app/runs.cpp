@@ -1,5 +1,6 @@
 #include "app/runs.h"
 #include "app/development_providers.h"
+#include "app/scene_changes.h"
 
 #include <unistd.h>
 #include <climits>
@@ -116,6 +117,14 @@ std::string PrepareWorld(engine::World& world, const Options& options) {
         // A headless run without a frame count plays one run; otherwise the bot goes on.
         bot.pressPanelButtons = !options.headless || options.frames >= 0;
         world.AddSubsystem<AutoplayDriver>(world, bot);
+    }
+    if (!options.sceneChanges.empty()) {
+        std::vector<SceneChange> changes;
+        for (const std::string& text : options.sceneChanges) {
+            std::string problem;
+            if (auto change = ParseSceneChange(text, problem)) changes.push_back(*change);
+        }
+        world.AddSubsystem<SceneChangeSchedule>(world, std::move(changes));
     }
     engine::SubsystemOptions sub;
     sub.screenWidth = options.screenWidth;

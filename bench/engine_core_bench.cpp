@@ -177,30 +177,19 @@ void HookCallPerBehaviour(benchmark::State& state) {
     state.counters["ns_per_behaviour"] = perBehaviour;
     state.counters["idle_ns"] = idle;
 }
-BENCHMARK(HookCallPerBehaviour<Hook::Update>)
-    ->ArgName("behaviours")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(HookCallPerBehaviour<Hook::LateUpdate>)
-    ->ArgName("behaviours")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(HookCallPerBehaviour<Hook::FixedUpdate>)
-    ->ArgName("behaviours")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMicrosecond);
+// The same runs for every hook, so that their figures compare.
+void HookCallRuns(benchmark::internal::Benchmark* b) {
+    b->ArgName("behaviours")
+        ->Arg(100)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(HookCallPerBehaviour<Hook::Update>)->Apply(HookCallRuns);
+BENCHMARK(HookCallPerBehaviour<Hook::LateUpdate>)->Apply(HookCallRuns);
+BENCHMARK(HookCallPerBehaviour<Hook::FixedUpdate>)->Apply(HookCallRuns);
 
 // One raise of an event with eight listeners: four member functions of components, four lambdas.
 void RaiseEventWithEightListeners(benchmark::State& state) {

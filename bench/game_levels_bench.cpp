@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "shipped_level_setup.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ int CountShippedLevels() {
     return n;
 }
 
-fs::path LevelsFolderFor(int level) {
-    fs::path dir = fs::temp_directory_path() / ("br_bench_level_" + std::to_string(level));
-    fs::create_directories(dir / "levels");
-    fs::copy_file(fs::path(app::FindAssetsFolder(app::Options{})) / "levels" /
-                      ("level_" + std::to_string(level) + ".template.json"),
-                  dir / "levels/level_1.template.json", fs::copy_options::overwrite_existing);
-    return dir;
-}
-
 struct Outcome {
     int winFrame = -1;
     json events;  // the bot's input, as an input script's events
@@ -57,12 +49,8 @@ bool IsWin(const std::string& line) {
 
 // Plays the level with the bot until the win (or kMaxFrames), recording what it pressed.
 Outcome PlayWithBot(const fs::path& levels) {
-    app::Options options;
-    options.headless = true;
+    app::Options options = shipped_levels::GameSceneOptions(levels);
     options.autoplay = true;
-    options.levels = levels.string();
-    // Straight into the game scene: the boot logos are not what is measured.
-    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
     auto world = std::make_unique<engine::World>();
     std::stringstream trace;
     world->trace().SetStream(&trace);
@@ -85,19 +73,9 @@ Outcome PlayWithBot(const fs::path& levels) {
 // Loads the level with `events`, runs the frames before the first press untimed, then times the
 // frames from the press to `winFrame`. Returns wall seconds of the timed frames, or a negative number.
 double TimePressToWin(const fs::path& levels, const json& events, int winFrame) {
-    app::Options options;
-    options.headless = true;
-    options.levels = levels.string();
-    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
-    auto world = std::make_unique<engine::World>();
     std::stringstream trace;
-    world->trace().SetStream(&trace);
-    if (!app::PrepareWorld(*world, options).empty()) return -1;
-    std::string problem;
-    auto script = engine::InputScript::Parse(json{{"events", events}}, problem);
-    if (!script) return -1;
-    world->Get<engine::Input>()->SetScript(*script);
-    if (!world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) return -1;
+    auto world = shipped_levels::StartGameScene(shipped_levels::GameSceneOptions(levels), events, trace);
+    if (!world) return -1;
     const int pressFrame = events.empty() ? 1 : events.front().value("frame", 1);
     int frame = 1;
     for (; frame < pressFrame; ++frame) world->RunFrame(1.0f / 60.0f);
@@ -111,7 +89,7 @@ double TimePressToWin(const fs::path& levels, const json& events, int winFrame) 
 
 void BM_LevelPressToWin(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    fs::path levels = LevelsFolderFor(level);
+    fs::path levels = shipped_levels::LevelsFolderFor("br_bench_level_", level);
     const Outcome played = PlayWithBot(levels);
     if (played.winFrame < 0 || played.events.empty()) {
         state.SkipWithError("the bot did not win the level");
@@ -146,9 +124,7 @@ BENCHMARK(BM_LevelPressToWin)
 // The game scene with the first shipped level built, as a headless run starts it: a new World
 // with its subsystems, the scene file read and built, and its first frame (which starts the level).
 void BM_LoadGameSceneWithFirstLevel(benchmark::State& state) {
-    app::Options options;
-    options.headless = true;
-    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
+    const app::Options options = shipped_levels::GameSceneOptions({});
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
         if (!app::PrepareWorld(*world, options).empty() ||

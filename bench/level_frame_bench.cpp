@@ -32,6 +32,7 @@
 #include "engine/render/gl/install_renderer.h"
 #include "engine/render/gl/offscreen_context.h"
 #include "engine/render/graphics.h"
+#include "shipped_level_setup.h"
 
 namespace {
 
@@ -48,38 +49,11 @@ engine::OffscreenContext* Context() {
     return context.get();
 }
 
-fs::path LevelsFolderFor(int level) {
-    fs::path dir = fs::temp_directory_path() / ("br_frame_bench_level_" + std::to_string(level));
-    fs::create_directories(dir / "levels");
-    fs::copy_file(fs::path(app::FindAssetsFolder(app::Options{})) / "levels" /
-                      ("level_" + std::to_string(level) + ".template.json"),
-                  dir / "levels/level_1.template.json", fs::copy_options::overwrite_existing);
-    return dir;
-}
-
 app::Options OptionsFor(const fs::path& levels) {
-    app::Options options;
-    options.headless = true;
-    options.levels = levels.string();
+    app::Options options = shipped_levels::GameSceneOptions(levels);
     options.screenWidth = 540;
     options.screenHeight = 960;
-    // Straight into the game scene: the boot logos are not what is measured.
-    options.scene = (fs::path(app::FindAssetsFolder(options)) / "scenes/game.scene.json").string();
     return options;
-}
-
-// A World of the game scene fed by `events`, writing its trace into `trace`; null on failure.
-std::unique_ptr<engine::World> Start(const app::Options& options, const json& events,
-                                     std::stringstream& trace) {
-    auto world = std::make_unique<engine::World>();
-    world->trace().SetStream(&trace);
-    if (!app::PrepareWorld(*world, options).empty()) return nullptr;
-    std::string problem;
-    auto script = engine::InputScript::Parse(json{{"events", events}}, problem);
-    if (!script) return nullptr;
-    world->Get<engine::Input>()->SetScript(*script);
-    if (!world->LoadSceneFileNow(app::StartScene(*world, options)).empty()) return nullptr;
-    return world;
 }
 
 bool RunEnded(const std::string& line) {
@@ -117,7 +91,7 @@ json Script(const json& rope) {
 // The first rope_enter line of a press-only run, without drawing.
 json FirstRope(const app::Options& options) {
     std::stringstream trace;
-    auto world = Start(options, Script(nullptr), trace);
+    auto world = shipped_levels::StartGameScene(options, Script(nullptr), trace);
     if (!world) return nullptr;
     std::string line;
     for (int frame = 1; frame <= kMaxFrames; ++frame) {
@@ -137,19 +111,19 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SkipWithError("no OpenGL context");
         return;
     }
-    // The game's info lines would otherwise fill the report.
+    // The game's debug and info lines would otherwise fill the report.
     const engine::log::ScopedSink quiet([](engine::log::Severity severity, std::string_view message) {
-        if (severity != engine::log::Severity::Info)
+        if (severity >= engine::log::Severity::Warning)
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
     });
     const int level = static_cast<int>(state.range(0));
-    const app::Options options = OptionsFor(LevelsFolderFor(level));
+    const app::Options options = OptionsFor(shipped_levels::LevelsFolderFor("br_frame_bench_level_", level));
     const json events = Script(FirstRope(options));
     std::vector<double> frames;
     int drawCalls = 0;
     for (auto _ : state) {
         std::stringstream trace;
-        auto world = Start(options, events, trace);
+        auto world = shipped_levels::StartGameScene(options, events, trace);
         if (!world) {
             state.SkipWithError("the level did not load");
             return;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the reference screenshots of the shipped game: start, mid-run, rope, fall (the splash),
-# win, lose (headless) and paused (in a window under Xvfb, driven with xdotool and captured with ImageMagick's import).
+# win, lose, the boot logos, the loading screen (headless) and paused (in a window under Xvfb, driven with xdotool and captured with ImageMagick's import).
 #
 #   scripts/screenshots.sh [OUT_DIR] [BUILD_DIR]      (defaults: screenshots/, build/)
 #
@@ -65,6 +65,10 @@ headless "$work/two.json" $((rope + 40)) --screenshot "$out/rope.png" --at-frame
 headless "$work/two.json" $((fall + 10)) --screenshot "$out/fall.png" --at-frame $((fall + 10))
 headless "$work/press.json" $((win + 40)) --screenshot "$out/win.png" --at-frame $((win + 40))
 headless "$work/two.json" $((lose + 40)) --screenshot "$out/lose.png" --at-frame $((lose + 40))
+# The boot logos at full colour (from the boot scene, as a player starts), and the loading screen
+# over a later scene change once it is opaque (0.35 s after the change at frame 200).
+"$exe" --headless --log-file "$work/log.txt" --screenshot "$out/boot.png" --at-frame 60
+"$exe" --headless --log-file "$work/log.txt" --change-scene 200:game --screenshot "$out/loading.png" --at-frame 222
 # A landscape window: the panels keep their portrait places, clear of the runner.
 headless "$work/press.json" 28 --screen 960x540 --screenshot "$out/landscape-start.png" --at-frame 28
 headless "$work/press.json" $((win + 40)) --screen 960x540 --screenshot "$out/landscape-win.png" --at-frame $((win + 40))

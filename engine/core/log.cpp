@@ -18,10 +18,14 @@ void Write(Severity severity, std::string_view message) {
         sink(severity, message);
         return;
     }
+    if (severity == Severity::Debug) return;
     std::fprintf(stderr, "%s: %.*s\n", SeverityLabel(severity), static_cast<int>(message.size()),
                  message.data());
 }
 
+void Debug(std::string_view message) {
+    Write(Severity::Debug, message);
+}
 void Info(std::string_view message) {
     Write(Severity::Info, message);
 }
@@ -40,6 +44,8 @@ Sink SetSink(Sink sink) {
 
 const char* SeverityLabel(Severity s) {
     switch (s) {
+        case Severity::Debug:
+            return "debug";
         case Severity::Info:
             return "info";
         case Severity::Warning:

@@ -1,4 +1,6 @@
-// The platform log: messages that appear in every build, on standard error by default.
+// The platform log: messages that appear in every build, on standard error by default. Debug
+// lines (traces for the game's developers) reach only a sink, such as the log file's: standard error
+// by default leaves them out.
 //
 // Tests may replace the sink to capture what is written.
 #pragma once
@@ -9,10 +11,11 @@
 
 namespace engine::log {
 
-enum class Severity { Info, Warning, Error };
+enum class Severity { Debug, Info, Warning, Error };
 
 using Sink = std::function<void(Severity, std::string_view message)>;
 
+void Debug(std::string_view message);
 void Info(std::string_view message);
 void Warning(std::string_view message);
 void Error(std::string_view message);

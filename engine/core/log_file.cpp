@@ -12,6 +12,7 @@ namespace engine::log {
 std::optional<Severity> ParseSeverity(std::string_view name) {
     std::string lower;
     for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "debug") return Severity::Debug;
     if (lower == "info") return Severity::Info;
     if (lower == "warning") return Severity::Warning;
     if (lower == "error") return Severity::Error;

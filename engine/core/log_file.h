@@ -12,7 +12,7 @@
 
 namespace engine::log {
 
-// "info", "warning" or "error" (any case); none for anything else.
+// "debug", "info", "warning" or "error" (any case); none for anything else.
 std::optional<Severity> ParseSeverity(std::string_view name);
 
 class FileLog {

@@ -41,7 +41,8 @@ void GameInstance::OnCreate() {
 }
 
 void GameInstance::OnDestroyed() {
-    if (engine::SingleInstance<GameInstance>::In(world()) == this) engine::SingleInstance<GameInstance>::Set(world(), nullptr);
+    if (engine::SingleInstance<GameInstance>::In(world()) == this)
+        engine::SingleInstance<GameInstance>::Set(world(), nullptr);
 }
 
 void GameInstance::Initialize() {
@@ -97,6 +98,7 @@ void GameInstance::LoadScene(int sceneBuildIndex) {
 }
 
 void GameInstance::LoadSceneInternal(const std::string& sceneName) {
+    ++sceneChangesAsked;
     toLoadSceneName = sceneName;
     if (loadingScreenMgr) {
         loadingScreenMgr->Show();
@@ -114,6 +116,7 @@ void GameInstance::OnNewSceneReady() {
 }
 
 engine::Routine GameInstance::SceneLoadingRoutine(std::string sceneName) {
+    const unsigned change = sceneChangesAsked;
     OnSceneExit();
     auto load = world().LoadSceneAsync(sceneName, engine::LoadSceneMode::Single);
     while (!load->isDone()) {
@@ -122,6 +125,8 @@ engine::Routine GameInstance::SceneLoadingRoutine(std::string sceneName) {
     }
     if (!load->error().empty()) Debug::LogError("The scene " + sceneName + " could not be loaded.", this);
     co_await engine::NextFrame{};
+    // A later change has shown the screen again and will hide it once its own load is done.
+    if (change != sceneChangesAsked) co_return;
     if (loadingScreenMgr) {
         loadingScreenMgr->SetProgress(1);
         // Read again: SetProgress may have led to the screen's destruction.

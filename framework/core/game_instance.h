@@ -122,6 +122,9 @@ private:
     engine::Ref<LoadingScreenManager> loadingScreenMgr;
     engine::RoutineHandle sceneLoading;
     std::string toLoadSceneName;
+    // Scene changes asked for so far: a load overtaken by a later change leaves the loading
+    // screen up for it instead of hiding it.
+    unsigned sceneChangesAsked = 0;
 };
 
 }  // namespace Quorvix::Framework

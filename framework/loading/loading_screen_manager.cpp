@@ -22,22 +22,26 @@ void LoadingScreenManager::OnCreate() {
 }
 
 void LoadingScreenManager::Show() {
+    ++showsAsked;
     if (background) background->SetEnabled(true);
-    FadeBackground(1, backgroundFadeInDuration, &LoadingScreenManager::OnDisplayed);
+    FadeBackground(1, backgroundFadeInDuration, [this] { OnDisplayed(); });
 }
 
 void LoadingScreenManager::Hide() {
-    FadeBackground(0, backgroundFadeOutDuration, &LoadingScreenManager::OnHidden);
+    FadeBackground(0, backgroundFadeOutDuration, [this, showsAtHide = showsAsked] {
+        // Overtaken by a later Show(): the screen is wanted up again; hiding it now would leave
+        // that Show's scene change uncovered and report a hidden screen that is fading in.
+        if (showsAsked == showsAtHide) OnHidden();
+    });
 }
 
 // Without a background nothing is drawn, but the fade still takes its time and raises its event,
 // so a scene change waiting for it goes on.
-void LoadingScreenManager::FadeBackground(float targetAlpha, float duration,
-                                          void (LoadingScreenManager::*done)()) {
+void LoadingScreenManager::FadeBackground(float targetAlpha, float duration, std::function<void()> done) {
     auto* tweens = world().Get<engine::TweenSystem>();
     if (!tweens) {
         UpdateBackgroundAlpha(targetAlpha);
-        (this->*done)();
+        done();
         return;
     }
     tweens
@@ -45,7 +49,7 @@ void LoadingScreenManager::FadeBackground(float targetAlpha, float duration,
                 [this](float alpha) { UpdateBackgroundAlpha(alpha); })
         .SetUnscaledTime()
         .BindTo(this)
-        .OnComplete([this, done] { (this->*done)(); });
+        .OnComplete(std::move(done));
 }
 
 void LoadingScreenManager::SetProgress(float) {}

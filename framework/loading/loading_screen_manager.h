@@ -7,8 +7,14 @@
 // so a paused game clock does not stop them, and both start from the opacity the background has
 // at that moment, always over their full duration.
 //
+// A Show() while a fade-out is still running wins: both fades drive the opacity until they end,
+// but the fade-out's end no longer disables the background or raises onHidden, so a scene change
+// asked for while the last one was being uncovered is covered too.
+//
 // The base shows no progress: SetProgress is the hook for a subclass (a bar, a percentage).
 #pragma once
+
+#include <functional>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -43,12 +49,14 @@ protected:
 
 private:
     // A linear fade of the background's opacity, in real time, from where it stands.
-    void FadeBackground(float targetAlpha, float duration, void (LoadingScreenManager::*done)());
+    void FadeBackground(float targetAlpha, float duration, std::function<void()> done);
     void OnDisplayed();
     void OnHidden();
     float BackgroundAlpha() const;
 
     engine::Ref<engine::Image> background;
+    // How many times Show() was called: a fade-out that began before the latest Show() ends quietly.
+    unsigned showsAsked = 0;
 };
 
 }  // namespace Quorvix::Framework

@@ -98,8 +98,9 @@ void RunnerCharacter::OnFixedUpdate() {
 }
 
 void RunnerCharacter::OnTriggerEnter(engine::Collider&) {
-    // A trace for level designers; it bypasses the framework's silenced log on purpose.
-    engine::log::Info("Player Detect Trigger");
+    // A trace for level designers, at the debug level: it would otherwise fill the terminal (and
+    // every test's output) with a line a pickup. It bypasses the framework's silenced log on purpose.
+    engine::log::Debug("Player Detect Trigger");
 }
 
 void RunnerCharacter::Validate(engine::ValidationReport& report) const {

@@ -158,6 +158,12 @@ AppendResult EventOutbox::Append(std::string_view service, std::string_view name
     }
     if (sizeOnDisk_ + line.size() > maxBytes_) {
         OutboxReadResult read = ReadOutboxFile(file_);
+        // What cannot be read back cannot be kept: rewriting now would replace queued events.
+        if (!read.error.empty()) {
+            result.error = read.error;
+            lastError_ = result.error;
+            return result;
+        }
         // Room for a quarter of the cap, so that a full outbox is not rewritten on every event.
         size_t keepBudget = maxBytes_ - maxBytes_ / 4;
         size_t total = line.size();

@@ -12,6 +12,8 @@ ENGINE_DEFINE_TYPE(RewardedAdButton, "RewardedAdButton") {}
 
 void RewardedAdButton::OnCreate() {
     adMgr.Reset(Framework::GameInstance::GetPersistentManager<AdvertisementManager>(true));
+    if (!adMgr)
+        Debug::Log("No advertisement provider: the rewarded-ad button stays as the scene left it.", this);
     button.Reset(GetComponent<engine::Button>());
     Debug::Assert(static_cast<bool>(button), "The rewarded-ad button needs a Button on its object.", this);
     if (button) button->onClick.Add(this, &RewardedAdButton::OnClick);

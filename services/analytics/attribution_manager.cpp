@@ -16,12 +16,11 @@ sdk::AttributionSdk& AttributionManager::Sdk() {
 }
 
 void AttributionManager::OnPrivacyDataAvailable(const Privacy::UserPrivacyData* /*userPrivacyStatus*/) {
-    static const ThirdParty::AttributionSDK kNoSettings;
     if (!settings)
         Debug::LogError("The attribution settings asset is not set; its SDK starts without keys.", this);
-    const ThirdParty::AttributionSDK& s = settings ? *settings : kNoSettings;
-    Sdk().SetDebugMode(s.IsDebug());
-    Sdk().InitSdk(s.AppDevKey(), s.ITunesAppId(), this);
+    const std::string none;
+    Sdk().SetDebugMode(settings && settings->IsDebug());
+    Sdk().InitSdk(settings ? settings->AppDevKey() : none, settings ? settings->ITunesAppId() : none, this);
     Sdk().StartSdk();
 }
 

@@ -32,8 +32,7 @@ engine::Button* ButtonAt(engine::GameObject& root, std::string_view path) {
 }  // namespace
 
 const ThirdParty::AdMediationSDK& TestAdsManager::Settings() const {
-    static const ThirdParty::AdMediationSDK kDefaults;
-    return settings ? *settings : kDefaults;
+    return settings ? *settings : defaultSettings;
 }
 
 TestAdsManager::Slot& TestAdsManager::SlotOf(Kind kind) {

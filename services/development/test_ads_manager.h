@@ -87,6 +87,8 @@ private:
     engine::Ref<engine::GameObject> bannerObject;
     double clock = 0;
     std::vector<std::pair<double, std::function<void()>>> timers;
+    // What Settings() gives when no settings asset is set.
+    ThirdParty::AdMediationSDK defaultSettings;
 };
 
 }  // namespace Quorvix::Advertisement

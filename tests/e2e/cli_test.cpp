@@ -116,8 +116,13 @@ TEST(Cli, ARunRefusedForItsInputLeavesAnExistingTraceAsItWas) {
 TEST(Cli, ARunWithoutASceneStartsAtTheBootSceneAndReachesTheGame) {
     fs::path trace = fs::path(::testing::TempDir()) / "br_cli_boot.jsonl";
     fs::path input = fs::path(::testing::TempDir()) / "br_cli_boot.input.json";
-    // A press on the middle of the screen once the start panel is up starts the run.
-    std::ofstream(input) << R"({"events": [{"frame": 200, "type": "down", "x": 270, "y": 600},
+    // Presses of two fingers during the logos skip nothing; a press on the middle of the
+    // screen once the start panel is up starts the run.
+    std::ofstream(input) << R"({"events": [{"frame": 30, "type": "down", "x": 270, "y": 600},
+                                          {"frame": 31, "type": "down", "finger": 1, "x": 100, "y": 100},
+                                          {"frame": 32, "type": "up"},
+                                          {"frame": 33, "type": "up", "finger": 1},
+                                          {"frame": 200, "type": "down", "x": 270, "y": 600},
                                           {"frame": 201, "type": "up"}]})";
     Outcome run =
         RunProgram({"--headless", "--input", input.string(), "--frames", "230", "--trace", trace.string()});
@@ -135,6 +140,37 @@ TEST(Cli, ARunWithoutASceneStartsAtTheBootSceneAndReachesTheGame) {
     // The logos take 2 s (120 frames); the game scene loads at the end of frame 120.
     EXPECT_EQ(seen, (std::vector<std::string>{"scene_loaded:boot#0@0", "scene_loaded:game#1@120",
                                               "RunnerStartGameState@121", "RunnerPlayingGameState@200"}));
+}
+
+// The shipped game never leaves its game scene; --change-scene makes it change scene the way the
+// game instance does, under the loading screen, by name or by build index.
+TEST(Cli, ALaterSceneChangeGoesUnderTheLoadingScreen) {
+    for (const char* scene : {"game", "1"}) {
+        fs::path trace = fs::path(::testing::TempDir()) / (std::string("br_cli_change_") + scene + ".jsonl");
+        Outcome run = RunProgram({"--headless", "--frames", "300", "--change-scene",
+                                  std::string("200:") + scene, "--trace", trace.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> seen;
+        for (const auto& line : TraceLines(trace)) {
+            const std::string event = line["event"];
+            if (event == "scene_loaded")
+                seen.push_back(line["scene"].get<std::string>() + "@" +
+                               std::to_string(line["frame"].get<int>()));
+            else if (event.rfind("loading_screen_", 0) == 0)
+                seen.push_back(event.substr(15) + "@" + std::to_string(line["frame"].get<int>()));
+        }
+        // The boot scene loads the game directly; the later change fades the screen in over 0.35 s
+        // (21 frames), loads, and fades it out again.
+        ASSERT_EQ(seen.size(), 5u) << scene;
+        EXPECT_EQ(seen[0], "boot@0");
+        EXPECT_EQ(seen[1], "game@120");
+        EXPECT_EQ(seen[2], "shown@221") << scene;
+        EXPECT_EQ(seen[3].substr(0, 5), "game@") << scene;
+        EXPECT_EQ(seen[4].substr(0, 7), "hidden@") << scene;
+        const int loaded = std::stoi(seen[3].substr(5)), hidden = std::stoi(seen[4].substr(7));
+        EXPECT_GT(loaded, 221);
+        EXPECT_GE(hidden - loaded, 21) << "the fade-out takes its whole time after the load";
+    }
 }
 
 TEST(Cli, TheGameSceneNamedOnTheCommandLineStartsAtOnceWithItsShippedIndex) {
@@ -288,6 +324,15 @@ const BadRun kBadRuns[] = {
      {"--headless", "--scene", BR_SOURCE_DIR "/assets/scenes/game.scene.json", "--levels",
       Fixture("self_level"), "--frames", "5"},
      {"levels/level_1.template.json", "in a loop", "level_1.template.json -> levels/level_1.template.json"}},
+    {"change_scene_without_frame",
+     {"--headless", "--change-scene", "game"},
+     {"--change-scene", "FRAME:SCENE", "'game'"}},
+    {"change_scene_to_huge_index",
+     {"--headless", "--change-scene", "200:99999999999999999999"},
+     {"--change-scene", "build index 99999999999999999999 is out of range"}},
+    {"change_scene_at_frame_0",
+     {"--headless", "--change-scene", "0:game"},
+     {"--change-scene", "from 1", "'0'"}},
     {"scene_is_a_folder", {"--headless", "--scene", Fixture("")}, {"cannot be read", "folder"}},
     {"trace_to_full_disk",
      {"--headless", "--scene", Fixture("run.scene.json"), "--frames", "200", "--trace", "/dev/full"},

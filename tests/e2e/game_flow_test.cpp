@@ -80,17 +80,27 @@ TEST(GameFlow, PressWithoutSteeringWinsTheFirstLevel) {
     EXPECT_FALSE(FirstFrame(run, "fall"));
 }
 
-TEST(GameFlow, NextLevelGoesThroughTheLevelsInOrder) {
-    json events = Press(30, kScreenMiddleX, kScreenMiddleY);
+// Wins `levels` levels in turn from the start of `events`, pressing Next on each win panel and then,
+// on the next level's start panel, a press to play it. Returns the frame after that last press, or
+// none (the test failed) when a level is not won.
+std::optional<int> WinLevelsInTurn(const std::string& name, json& events, int levels) {
     int from = 0;
-    for (int level = 0; level < 3; ++level) {
-        auto win = PlayToWin("next_level", events, from);
-        ASSERT_TRUE(win) << "level " << level + 1;
+    for (int level = 0; level < levels; ++level) {
+        auto win = PlayToWin(name, events, from);
+        if (!win) {
+            ADD_FAILURE() << "level " << level + 1 << " was not won";
+            return std::nullopt;
+        }
         Append(events, Press(*win + kPanelSettleFrames, kWinNextX, kWinNextY));
-        // The start panel of the next level, then a press to play it.
         Append(events, Press(*win + kPanelSettleFrames + 40, kScreenMiddleX, kScreenMiddleY));
         from = *win + kPanelSettleFrames + 41;
     }
+    return from;
+}
+
+TEST(GameFlow, NextLevelGoesThroughTheLevelsInOrder) {
+    json events = Press(30, kScreenMiddleX, kScreenMiddleY);
+    ASSERT_TRUE(WinLevelsInTurn("next_level", events, 3));
     GameRun run = Play("next_level", events);
     ASSERT_EQ(run.exitCode, 0);
     std::vector<int> levels = LevelsLoaded(run);
@@ -103,16 +113,11 @@ TEST(GameFlow, NextLevelGoesThroughTheLevelsInOrder) {
 }
 
 TEST(GameFlow, FallingOffTheRopeLosesAndRetryStartsTheLevelAfresh) {
-    // Win the first two levels as in the test above, then play the third without touching the rope.
+    // Win the first two levels, then play the third without touching the rope.
     json events = Press(30, kScreenMiddleX, kScreenMiddleY);
-    int from = 0;
-    for (int level = 0; level < 2; ++level) {
-        auto win = PlayToWin("rope_fall", events, from);
-        ASSERT_TRUE(win) << "level " << level + 1;
-        Append(events, Press(*win + kPanelSettleFrames, kWinNextX, kWinNextY));
-        Append(events, Press(*win + kPanelSettleFrames + 40, kScreenMiddleX, kScreenMiddleY));
-        from = *win + kPanelSettleFrames + 41;
-    }
+    const std::optional<int> third = WinLevelsInTurn("rope_fall", events, 2);
+    ASSERT_TRUE(third);
+    const int from = *third;
     GameRun untouched = Play("rope_fall", events, kMaxFrames);
     auto rope = FirstLine(untouched, "rope_enter", from);
     ASSERT_TRUE(rope) << "the third level has a rope";

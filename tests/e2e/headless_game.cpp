@@ -14,12 +14,26 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 namespace {
+fs::path ProcessScratchRoot() {
+    return fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid()));
+}
+
+// A process's runs are kept for a look only when one of its tests failed; otherwise every suite
+// run would leave its games' folders behind for good.
+void RemoveProcessScratchUnlessFailed() {
+    if (!::testing::UnitTest::GetInstance()->Passed()) return;
+    std::error_code ignored;
+    fs::remove_all(ProcessScratchRoot(), ignored);
+}
+
 fs::path Scratch(const std::string& name) {
     // Tests run in parallel processes, several share run names (a fixture's set-up runs in each
     // of its tests), and other checkouts on the machine run the same tests at once: each test of
     // each process gets its own folder.
+    static const bool cleanupRegistered = std::atexit(RemoveProcessScratchUnlessFailed) == 0;
+    (void)cleanupRegistered;
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::path(::testing::TempDir()) / ("br_game-" + std::to_string(::getpid())) /
+    fs::path dir = ProcessScratchRoot() /
                    (test ? std::string(test->test_suite_name()) + "." + test->name() : std::string("none")) /
                    name;
     fs::create_directories(dir);
@@ -77,6 +91,18 @@ std::string ShippedLevelFirst(const std::string& name, int level) {
 json Press(int frame, int x, int y) {
     return json::array(
         {{{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}}, {{"frame", frame + 1}, {"type", "up"}}});
+}
+
+json Drag(int frame, int fromX, int toX, int moveFrames) {
+    json events = json::array();
+    events.push_back({{"frame", frame}, {"type", "down"}, {"x", fromX}, {"y", kScreenMiddleY}});
+    for (int i = 1; i <= moveFrames; ++i)
+        events.push_back({{"frame", frame + i},
+                          {"type", "move"},
+                          {"x", fromX + (toX - fromX) * i / moveFrames},
+                          {"y", kScreenMiddleY}});
+    events.push_back({{"frame", frame + moveFrames + 2}, {"type", "up"}});
+    return events;
 }
 
 void Append(json& events, const json& more) {

@@ -46,6 +46,9 @@ std::string ShippedLevelFirst(const std::string& name, int level);
 
 // A press and its release on the next frame.
 json Press(int frame, int x, int y);
+// A drag at the height of the screen's middle from `fromX` to `toX` in `moveFrames` even steps, a
+// frame each, then held for a frame and released.
+json Drag(int frame, int fromX, int toX, int moveFrames);
 void Append(json& events, const json& more);
 
 std::vector<std::string> StatesEntered(const GameRun& run);

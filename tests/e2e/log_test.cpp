@@ -25,7 +25,8 @@ fs::path Scratch(const std::string& name) {
 
 using e2e_support::ReadText;
 
-// A headless run of the shipped game that starts a run, so the runner's triggers write to the log.
+// A headless run of the shipped game that starts a run, so the runner's triggers write their
+// debug lines to the log.
 int RunGame(const fs::path& dir, const std::string& prefix, const std::string& arguments) {
     std::ofstream(dir / "input.json")
         << R"({"events": [{"frame": 5, "type": "down", "x": 270, "y": 600}, {"frame": 6, "type": "up"}]})";
@@ -42,26 +43,29 @@ struct TerminalCase {
     const char* name;
     const char* arguments;
     bool infoOnTerminal;
+    bool debugOnTerminal;
 };
 
 class LogTerminal : public testing::TestWithParam<TerminalCase> {};
 
-TEST_P(LogTerminal, StandardErrorShowsInfoLinesOnlyWhenAsked) {
+TEST_P(LogTerminal, StandardErrorShowsInfoAndDebugLinesOnlyWhenAsked) {
     const TerminalCase& c = GetParam();
     fs::path dir = Scratch(c.name);
     ASSERT_EQ(
         RunGame(dir, "", std::string("--log-file '") + (dir / "game.log").string() + "' " + c.arguments), 0);
     const std::string terminal = ReadText(dir / "stderr.txt");
-    EXPECT_EQ(terminal.find("Player Detect Trigger") != std::string::npos, c.infoOnTerminal) << terminal;
-    EXPECT_NE(ReadText(dir / "game.log").find("info: Player Detect Trigger"), std::string::npos)
+    EXPECT_EQ(terminal.find("info: balance-runner ") != std::string::npos, c.infoOnTerminal) << terminal;
+    EXPECT_EQ(terminal.find("Player Detect Trigger") != std::string::npos, c.debugOnTerminal) << terminal;
+    EXPECT_NE(ReadText(dir / "game.log").find("debug: Player Detect Trigger"), std::string::npos)
         << "the file keeps every line";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LogTerminal,
-                         testing::Values(TerminalCase{"quietByDefault", "", false},
-                                         TerminalCase{"levelInfo", "--log-level info", true},
-                                         TerminalCase{"levelError", "--log-level ERROR", false},
-                                         TerminalCase{"dev", "--dev", true}),
+                         testing::Values(TerminalCase{"quietByDefault", "", false, false},
+                                         TerminalCase{"levelDebug", "--log-level debug", true, true},
+                                         TerminalCase{"levelInfo", "--log-level info", true, false},
+                                         TerminalCase{"levelError", "--log-level ERROR", false, false},
+                                         TerminalCase{"dev", "--dev", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogFile, LivesInTheXdgStateFolderAndStartsWithTheLibraryVersions) {

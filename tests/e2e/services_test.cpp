@@ -3,6 +3,7 @@
 // development consent dialog across two runs on one data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -45,8 +46,8 @@ struct Plan {
 
 // Plays on until the next win or loss after `plan.from`; returns the state entered and its frame.
 std::optional<std::pair<std::string, int>> NextEnd(const std::string& name, const Plan& plan,
-                                                   const std::string& extra = "") {
-    GameRun run = Play(name, plan.events, kMaxFrames, extra);
+                                                   const std::string& extra = "", int frames = kMaxFrames) {
+    GameRun run = Play(name, plan.events, frames, extra);
     auto win = FirstFrame(run, "state_enter", plan.from, "RunnerWinGameState");
     auto lose = FirstFrame(run, "state_enter", plan.from, "RunnerLoseGameState");
     if (!win && !lose) return std::nullopt;
@@ -218,6 +219,36 @@ TEST(ServicesEndToEnd, TestAdsShowAnInterstitialAfterTheSetAttemptsAndTheRewarde
     auto playing = FirstFrame(run, "state_enter", retry2, "RunnerPlayingGameState");
     ASSERT_TRUE(playing);
     EXPECT_EQ(*playing, retry2 + 80);
+}
+
+TEST(ServicesEndToEnd, TestAdsShowAnInterstitialOnceTheDelayHasPassedWithoutCounting) {
+    const std::string name = "test_ads_delay";
+    // Attempts end about 45 s apart: the first ends within the minute after the start (counted,
+    // one of a thousand), the second after it (shown at once).
+    fs::path scene = SceneWithInterstitial(name, 60, 1000);
+    const std::string extra = "--test-ads --scene '" + scene.string() + "'";
+    Plan plan;
+    std::vector<bool> shown;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        // A retried first level ends about 2,700 frames after its start.
+        auto end = NextEnd(name, plan, extra, plan.from + 6000);
+        ASSERT_TRUE(end) << "attempt " << attempt;
+        ASSERT_EQ(end->first, "win");
+        const int retry = end->second + kPanelSettleFrames;
+        Append(plan.events, Press(retry, kWinRetryX, kWinRetryY));
+        GameRun run = Play(name, plan.events, retry + 20, extra);
+        const auto ads = AdLines(run, end->second, retry + 20);
+        const bool displayed = std::find(ads.begin(), ads.end(), "interstitial_displayed") != ads.end();
+        shown.push_back(displayed);
+        int start = retry + 40;
+        if (displayed) {
+            Append(plan.events, Press(retry + 40, kAdCloseX, kAdCloseY));
+            start = retry + 80;
+        }
+        Append(plan.events, Press(start, kScreenMiddleX, kScreenMiddleY));
+        plan.from = start + 1;
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 
 TEST(ServicesEndToEnd, WithoutTestAdsTheRewardedButtonStaysDisabledAndNoAdIsShown) {

@@ -10,19 +10,6 @@ namespace {
 
 using namespace e2e;
 
-// A drag from `fromX` to `toX` over ten frames, held, then released.
-json Drag(int frame, int fromX, int toX) {
-    json events = json::array();
-    events.push_back({{"frame", frame}, {"type", "down"}, {"x", fromX}, {"y", kScreenMiddleY}});
-    for (int i = 1; i <= 10; ++i)
-        events.push_back({{"frame", frame + i},
-                          {"type", "move"},
-                          {"x", fromX + (toX - fromX) * i / 10},
-                          {"y", kScreenMiddleY}});
-    events.push_back({{"frame", frame + 12}, {"type", "up"}});
-    return events;
-}
-
 struct SteerCase {
     const char* name;
     int dragPixels;  // from the left edge of the track, to the right
@@ -35,8 +22,8 @@ TEST_P(Steering, ADragFromTheLeftEdgeCrossesTheTrackInProportion) {
     const SteerCase& c = GetParam();
     json events = Press(30, kScreenMiddleX, kScreenMiddleY);
     // A long drag to the left puts the runner on the left edge of the track.
-    Append(events, Drag(60, kScreenWidth - 20, 20));
-    Append(events, Drag(90, 100, 100 + c.dragPixels));
+    Append(events, Drag(60, kScreenWidth - 20, 20, 10));
+    Append(events, Drag(90, 100, 100 + c.dragPixels, 10));
     GameRun run = Play(std::string("steer_") + c.name, events);
     ASSERT_EQ(run.exitCode, 0);
     std::vector<json> releases = Lines(run, "finger_up", 31, 200);

@@ -10,19 +10,6 @@ namespace {
 
 using namespace e2e;
 
-// A drag from `fromX` to `toX` over five frames, then released.
-json Drag(int frame, int fromX, int toX) {
-    json events = json::array();
-    events.push_back({{"frame", frame}, {"type", "down"}, {"x", fromX}, {"y", kScreenMiddleY}});
-    for (int i = 1; i <= 5; ++i)
-        events.push_back({{"frame", frame + i},
-                          {"type", "move"},
-                          {"x", fromX + (toX - fromX) * i / 5},
-                          {"y", kScreenMiddleY}});
-    events.push_back({{"frame", frame + 7}, {"type", "up"}});
-    return events;
-}
-
 struct WallCase {
     const char* name;
     int dragFromLeftEdge;  // pixels to the right of the left edge of the track
@@ -38,8 +25,8 @@ class FirstWall : public testing::TestWithParam<WallCase> {};
 TEST_P(FirstWall, AHitBlockAddsItsNumberOnceAndStandingBlocksAreNeverPassedThrough) {
     const WallCase& c = GetParam();
     json events = Press(30, kScreenMiddleX, kScreenMiddleY);
-    Append(events, Drag(40, kScreenWidth - 20, 20));
-    Append(events, Drag(60, 40, 40 + c.dragFromLeftEdge));
+    Append(events, Drag(40, kScreenWidth - 20, 20, 5));
+    Append(events, Drag(60, 40, 40 + c.dragFromLeftEdge, 5));
     const std::string name = std::string("wall_") + c.name;
     GameRun run = Play(name, events, 3000, ShippedLevelFirst(name, kWallLevel));
     ASSERT_EQ(run.exitCode, 0);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,6 +17,12 @@ namespace coretest {
 std::vector<std::string>& Calls();
 inline void ClearCalls() {
     Calls().clear();
+}
+// The calls recorded since the last ClearCalls() or TakeCalls(), which it clears.
+inline std::vector<std::string> TakeCalls() {
+    std::vector<std::string> out = std::move(Calls());
+    Calls().clear();
+    return out;
 }
 
 class Recorder : public engine::Component {

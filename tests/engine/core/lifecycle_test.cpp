@@ -27,11 +27,7 @@ protected:
     }
     void Frame() { world.RunFrame(1.0f / 60.0f); }
     // The calls since the previous Take().
-    Strings Take() {
-        Strings out = Calls();
-        coretest::ClearCalls();
-        return out;
-    }
+    Strings Take() { return coretest::TakeCalls(); }
 
     engine::World world;
 };

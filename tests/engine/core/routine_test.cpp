@@ -46,11 +46,7 @@ protected:
         coretest::ClearCalls();
     }
     void Frame() { world.RunFrame(1.0f / 60.0f); }
-    Strings Take() {
-        Strings out = Calls();
-        coretest::ClearCalls();
-        return out;
-    }
+    Strings Take() { return coretest::TakeCalls(); }
     engine::World world;
     coretest::Recorder* owner = nullptr;
 };

@@ -33,6 +33,13 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
     return names;
 }
 
+// A store in `dir` saved once with kInitial under `key`: the file a cut write must leave as it is.
+void SaveInitial(const std::filesystem::path& dir, const std::string& key) {
+    Preferences prefs(dir);
+    prefs.SetString(key, kInitial);
+    ASSERT_TRUE(prefs.Save());
+}
+
 bool AnyTempFile(const std::filesystem::path& dir) {
     for (const std::string& name : FilesIn(dir))
         if (name != Preferences::kFileName) return true;
@@ -45,11 +52,7 @@ bool AnyTempFile(const std::filesystem::path& dir) {
 // time, the file the next run reads is one complete version, and leftovers of the cut write go.
 TEST(InterruptedWriteTest, KilledWriterLeavesACompleteFile) {
     TempFolder dir;
-    {
-        Preferences prefs(dir.path());
-        prefs.SetString("blob", kInitial);
-        ASSERT_TRUE(prefs.Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveInitial(dir.path(), "blob"));
     const std::string a = Blob('a'), b = Blob('b');
     int cutMidWrite = 0;
     for (int round = 0; round < 12; ++round) {
@@ -88,11 +91,7 @@ TEST(InterruptedWriteTest, KilledWriterLeavesACompleteFile) {
 // temporary file grows past 64 KiB: a crash at the worst point, every time.
 TEST(InterruptedWriteTest, ProcessKilledInsideAWriteLeavesThePreviousFile) {
     TempFolder dir;
-    {
-        Preferences prefs(dir.path());
-        prefs.SetString("k", kInitial);
-        ASSERT_TRUE(prefs.Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveInitial(dir.path(), "k"));
     const std::string before = ReadText(dir.path() / Preferences::kFileName);
     pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -123,11 +122,7 @@ TEST(InterruptedWriteTest, ProcessKilledInsideAWriteLeavesThePreviousFile) {
 // A write that fails part-way (here: the file-size limit, as on a full disk) keeps the old file.
 TEST(InterruptedWriteTest, FailedWriteLeavesThePreviousFileIntact) {
     TempFolder dir;
-    {
-        Preferences prefs(dir.path());
-        prefs.SetString("k", kInitial);
-        ASSERT_TRUE(prefs.Save());
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveInitial(dir.path(), "k"));
     const std::string before = ReadText(dir.path() / Preferences::kFileName);
     pid_t child = fork();
     ASSERT_GE(child, 0);

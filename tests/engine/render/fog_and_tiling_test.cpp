@@ -16,6 +16,7 @@
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "gl_test_context.h"
+#include "read_back_picture.h"
 
 namespace {
 
@@ -86,25 +87,21 @@ public:
 
     void Draw(int frames = 1) {
         for (int i = 0; i < frames; ++i) world_.RunFrame(1 / 60.f);
-        pixels_ = renderer_->ReadPixels(width_, height_);
-        std::string error;
-        engine::WritePng(::testing::TempDir() + "fog_and_tiling.png", width_, height_, pixels_, error);
+        picture_.Read(*renderer_);
+        picture_.Save("fog_and_tiling.png");
     }
     // The pixel where a world point shows.
     SampledRgb At(const Vec3& point) const {
         const Vec3 s = engine::Camera::Main(const_cast<engine::World&>(world_))->WorldToScreenPoint(point);
         const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
-        const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
-                                     static_cast<size_t>(x)) *
-                                    4];
+        const uint8_t* p = picture_.At(x, y);
         return {p[0], p[1], p[2]};
     }
 
 private:
     engine::World world_;
     engine::GlRenderer* renderer_ = nullptr;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
+    testing_gl::ReadBackPicture picture_;
 };
 
 engine::MaterialRef Unlit(Color color) {

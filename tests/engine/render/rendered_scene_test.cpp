@@ -16,6 +16,7 @@
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "gl_test_context.h"
+#include "read_back_picture.h"
 
 namespace {
 
@@ -35,32 +36,26 @@ protected:
         ASSERT_NE(renderer_, nullptr) << error;
         ASSERT_EQ(world_->LoadSceneFileNow(BR_FIXTURES_DIR "/render/" + file), "");
         world_->RunFrame(1 / 60.f);
-        pixels_ = renderer_->ReadPixels(width_, height_);
+        picture_.Read(*renderer_);
     }
     // x, y in screen pixels from the bottom left.
     Pixel At(int x, int y) const {
-        const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
-                                     static_cast<size_t>(x)) *
-                                    4];
+        const uint8_t* p = picture_.At(x, y);
         return {p[0], p[1], p[2], p[3]};
     }
-    void Save(const std::string& name) const {
-        std::string error;
-        engine::WritePng(::testing::TempDir() + name, width_, height_, pixels_, error);
-    }
+    void Save(const std::string& name) const { picture_.Save(name); }
 
     std::unique_ptr<engine::World> world_;
     engine::GlRenderer* renderer_ = nullptr;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
+    testing_gl::ReadBackPicture picture_;
 };
 
 TEST_F(RenderedScene, RedCubeInTheMiddleClearColourAtTheCorners) {
     REQUIRE_GL();
     Load("red_cube.scene.json");
     Save("red_cube.png");
-    ASSERT_EQ(width_, 540);
-    ASSERT_EQ(height_, 960);
+    ASSERT_EQ(picture_.width, 540);
+    ASSERT_EQ(picture_.height, 960);
     Pixel middle = At(270, 480);
     EXPECT_GT(middle.r, 120);
     EXPECT_LT(middle.g, 40);
@@ -79,7 +74,7 @@ TEST_F(RenderedScene, ObjectAtPlusXIsOnTheRightOfACameraLookingAlongPlusZ) {
     Load("red_cube.scene.json");
     // The green ball at x = +1.2 lands right of the middle; nothing green on the left.
     int greenRight = 0, greenLeft = 0;
-    for (int x = 0; x < width_; ++x) {
+    for (int x = 0; x < picture_.width; ++x) {
         Pixel p = At(x, 480);
         bool green = p.g > 200 && p.r < 60 && p.b < 60;
         (x > 270 ? greenRight : greenLeft) += green ? 1 : 0;
@@ -119,7 +114,7 @@ TEST_F(RenderedScene, MissingMeshTextureAndFontWarnByNameAndShowMagenta) {
     // The cube with the missing texture (right) and the placeholder for the unknown mesh (left).
     const int row = 480;
     bool left = false, right = false;
-    for (int x = 0; x < width_; ++x) {
+    for (int x = 0; x < picture_.width; ++x) {
         if (!magenta(At(x, row))) continue;
         (x < 270 ? left : right) = true;
     }
@@ -130,7 +125,7 @@ TEST_F(RenderedScene, MissingMeshTextureAndFontWarnByNameAndShowMagenta) {
 TEST_F(RenderedScene, InstancedAndOneCallEachDrawTheSamePicture) {
     REQUIRE_GL();
     Load("red_cube.scene.json");
-    std::vector<uint8_t> instanced = pixels_;
+    std::vector<uint8_t> instanced = picture_.pixels;
     int calls = renderer_->lastFrame().drawCalls;
     renderer_->SetInstancing(false);
     world_->RunFrame(1 / 60.f);

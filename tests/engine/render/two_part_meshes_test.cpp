@@ -15,6 +15,7 @@
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "gl_test_context.h"
+#include "read_back_picture.h"
 
 namespace {
 
@@ -85,24 +86,20 @@ public:
         r->SetSharedMaterials({engine::Material::Create(engine::Color::Red(), engine::ShaderKind::Unlit),
                                engine::Material::Create(engine::Color::Green(), engine::ShaderKind::Unlit)});
         world_.RunFrame(1 / 60.f);
-        pixels_ = renderer_->ReadPixels(width_, height_);
-        engine::WritePng(::testing::TempDir() + mesh + "_two_materials.png", width_, height_, pixels_, error);
+        picture_.Read(*renderer_);
+        picture_.Save(mesh + "_two_materials.png");
     }
     bool ok() const { return renderer_ != nullptr; }
     // Offsets in pixels from the middle of the picture, y up.
     Rgb At(int dx, int dy) const {
-        const int x = width_ / 2 + dx, y = height_ / 2 + dy;
-        const uint8_t* p = &pixels_[(static_cast<size_t>(height_ - 1 - y) * static_cast<size_t>(width_) +
-                                     static_cast<size_t>(x)) *
-                                    4];
+        const uint8_t* p = picture_.At(picture_.width / 2 + dx, picture_.height / 2 + dy);
         return {p[0], p[1], p[2]};
     }
 
 private:
     engine::World world_;
     engine::GlRenderer* renderer_ = nullptr;
-    std::vector<uint8_t> pixels_;
-    int width_ = 0, height_ = 0;
+    testing_gl::ReadBackPicture picture_;
 };
 
 bool IsRed(Rgb p) {

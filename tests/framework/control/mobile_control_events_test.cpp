@@ -10,6 +10,7 @@
 #include "engine/core/type_builder.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 
 using namespace Quorvix::Framework;
 using engine::ContactAction;
@@ -181,6 +182,29 @@ TEST_F(MobileControlEventsTest, HoldsMultiTouchOnWhileItExists) {
     world.Destroy(&second->gameObject());
     Frames(1);
     EXPECT_FALSE(input.multiTouchEnabled());
+}
+
+// What a headless run's --input script feeds: several fingers, each classified on its own. The
+// primary pointer (finger 0) is a contact like the others.
+TEST_F(MobileControlEventsTest, AScriptFeedsEveryFingerOnItsOwn) {
+    Make();
+    std::string error;
+    auto script = engine::InputScript::Parse(engine::Json::parse(R"({"events": [
+        {"frame": 1, "type": "down", "x": 100, "y": 100},
+        {"frame": 1, "type": "down", "finger": 3, "x": 400, "y": 100},
+        {"frame": 2, "type": "move", "finger": 3, "x": 400, "y": 300},
+        {"frame": 2, "type": "down", "finger": 5, "x": 250, "y": 700},
+        {"frame": 3, "type": "up", "finger": 3},
+        {"frame": 3, "type": "cancel", "finger": 5},
+        {"frame": 4, "type": "up"}
+    ]})"),
+                                             error);
+    ASSERT_TRUE(script) << error;
+    input.SetScript(*script);
+    Frames(5);
+    // Finger 3 swipes, finger 5 is cancelled (nothing at its end), the primary finger taps.
+    EXPECT_EQ(log, (std::vector<std::string>{"down:0@1", "down:1@1", "touch:0@2", "touch:1@2", "down:2@2",
+                                             "touch:0@3", "up:1@3", "swipe:1@3", "up:0@4", "tap:0@4"}));
 }
 
 TEST(MobileControlEventsVelocity, IsTheAverageSinceTheContactBegan) {

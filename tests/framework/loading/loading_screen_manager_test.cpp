@@ -208,28 +208,53 @@ TEST_F(LoadingScreenSceneChangeTest, TheSceneIsLeftOnlyOnceCoveredAndUncoveredAf
     EXPECT_FALSE(screen->Background()->IsEnabled());
 }
 
-// A change asked for while one is loading runs beside it (it is not refused): both scenes are
-// left through the screen, the later one is the one in place, and the screen ends hidden.
-TEST_F(LoadingScreenSceneChangeTest, ASecondChangeDuringALoadEndsOnItsSceneWithTheScreenHidden) {
+// A change asked for while another is under way, during its load or while its screen fades out:
+// both scenes are left under the opaque screen, the later one is the one in place, the game
+// instance reports a load until the end, and the screen is hidden once, at the end.
+class SecondSceneChange : public LoadingScreenSceneChangeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SecondSceneChange, IsCoveredUntilItsSceneIsInPlace) {
+    const bool duringFadeOut = GetParam();
     GameInstance::LoadScene("empty");
     Frames(31);  // displayed: the first load is under way
     ASSERT_GE(IndexOf("A.exit"), 0);
+    if (duringFadeOut) {
+        for (int i = 0; i < 60 && IndexOf("hide@") < 0; ++i) Frames(1);
+        ASSERT_GE(IndexOf("hide@"), 0);
+        Frames(5);
+        ASSERT_GT(screen->Background()->GetColor().a, 0.0f);
+        ASSERT_LT(screen->Background()->GetColor().a, 1.0f) << "the first change is being uncovered";
+    }
     GameInstance::LoadScene("instance_first");
-    Frames(240);
+    std::vector<std::string> uncovered;
+    for (int i = 0; i < 240; ++i) {
+        const size_t before = Journal().size();
+        Frames(1);
+        if (IndexOf("hidden@") >= 0) break;
+        EXPECT_TRUE(GameInstance::Instance()->IsLoadingScene()) << "frame " << Now();
+        for (size_t j = before; j < Journal().size(); ++j)
+            if (Journal()[j].rfind("A.", 0) == 0 &&
+                (!screen->Background()->IsEnabled() || screen->Background()->GetColor().a < 1))
+                uncovered.push_back(Journal()[j]);
+    }
+    EXPECT_TRUE(uncovered.empty()) << uncovered.front();
     auto count = [](const std::string& prefix) {
         return std::count_if(Journal().begin(), Journal().end(),
                              [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
     };
     EXPECT_EQ(count("show@"), 2);
-    EXPECT_EQ(count("displayed@"), 2);
     EXPECT_EQ(count("A.exit@"), 2);
-    EXPECT_EQ(count("hide@"), 2);
-    EXPECT_GE(IndexOf("A.loaded:instance_first"), 0);
+    EXPECT_EQ(count("hidden@"), 1);
+    ASSERT_GE(IndexOf("A.loaded:instance_first"), 0);
+    EXPECT_GT(IndexOf("hidden@"), IndexOf("A.loaded:instance_first"));
+    EXPECT_EQ(Journal()[static_cast<size_t>(IndexOf("hidden@") - 2)], "progress:1.000000");
     EXPECT_EQ(world.activeScene().name(), "instance_first");
-    EXPECT_EQ(GameInstance::Instance()->ToLoadSceneName(), "instance_first");
     EXPECT_FALSE(GameInstance::Instance()->IsLoadingScene());
     EXPECT_FALSE(screen->Background()->IsEnabled());
     EXPECT_FLOAT_EQ(screen->Background()->GetColor().a, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, SecondSceneChange, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "DuringTheFadeOut" : "DuringTheLoad"; });
 
 }  // namespace

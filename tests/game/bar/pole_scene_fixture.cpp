@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -49,21 +46,13 @@ std::filesystem::path FixturesDir() {
 }
 
 TestWorld::TestWorld() {
-    static std::atomic<int> counter{0};
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("gamebar-tests-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     engine::SubsystemOptions options;
-    options.dataDir = dataDir_.string();
+    options.dataDir = dataDir_.path().string();
     engine::InstallStandardSubsystems(world, options);
     world.assets().AddRoot(FixturesDir());
     // The shipped fonts, for the weight labels.
     world.assets().AddRoot(std::filesystem::path(BR_SOURCE_DIR) / "assets");
     world.trace().SetCallback([this](const engine::Json& line) { trace.push_back(line); });
-}
-
-TestWorld::~TestWorld() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
 }
 
 void TestWorld::Frames(int n) {

@@ -15,6 +15,7 @@
 #include "game/bar/bar_manager.h"
 #include "game/bar/color_bucket.h"
 #include "game/config/game_config_manager.h"
+#include "support/scratch_folder.h"
 
 class RunnerCharacter;
 
@@ -33,9 +34,11 @@ std::filesystem::path FixturesDir();
 
 // A world with the standard subsystems and the fixtures folder as its assets root.
 class TestWorld {
+    // Before the world, so that it goes after the world has saved into it.
+    test_support::ScratchFolder dataDir_{"gamebar-tests"};
+
 public:
     TestWorld();
-    ~TestWorld();
     void Frames(int n);
     // Every trace line of one kind written so far.
     std::vector<engine::Json> TraceOf(const std::string& kind) const;
@@ -43,9 +46,6 @@ public:
     Quorvix::Debug::ScopedCapture debug;
     engine::World world;
     std::vector<engine::Json> trace;
-
-private:
-    std::filesystem::path dataDir_;
 };
 
 class PoleScene : public TestWorld {

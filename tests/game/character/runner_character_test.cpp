@@ -302,8 +302,8 @@ TEST(RunnerCharacter, ATriggerTouchingTheRunnerWritesPlayerDetectTriggerToThePla
     gate->transform().SetPosition({0, 0.5f, 3});
     gate->AddComponent<engine::BoxCollider>()->SetTrigger(true);
     int lines = 0;
-    engine::log::ScopedSink sink([&](engine::log::Severity, std::string_view message) {
-        lines += message == "Player Detect Trigger";
+    engine::log::ScopedSink sink([&](engine::log::Severity severity, std::string_view message) {
+        lines += message == "Player Detect Trigger" && severity == engine::log::Severity::Debug;
     });
     s.Tap();
     s.Frames(60);

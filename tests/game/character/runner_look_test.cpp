@@ -2,17 +2,13 @@
 // it walks, and a fall that raises the arms and splashes once into the water.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/data/asset_library.h"
-#include "engine/input/input.h"
 #include "engine/particles/particle_system.h"
 #include "engine/setup/standard_subsystems.h"
 #include "engine/spline/spline_follower.h"
@@ -20,10 +16,9 @@
 #include "game/character/fall_splash.h"
 #include "game/character/runner_character.h"
 #include "game/character/runner_pose.h"
+#include "support/shipped_game_scene.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Degrees of a turn about the x axis (the only axis the pose turns limbs about).
 float TurnAboutX(const engine::Transform& t) {
@@ -31,15 +26,11 @@ float TurnAboutX(const engine::Transform& t) {
     return glm::degrees(2 * std::atan2(q.x, q.w));
 }
 
-class ShippedRunnerLook : public testing::Test {
+class ShippedRunnerLook : public test_support::ShippedGameScene<> {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("runner-look-" + std::to_string(::getpid()));
-        engine::SubsystemOptions options;
-        options.dataDir = dataDir.string();
-        engine::InstallStandardSubsystems(world, options);
-        world.assets().AddRoot((fs::path(BR_SOURCE_DIR) / "assets").string());
-        ASSERT_EQ(world.LoadSceneFileNow("scenes/game.scene.json"), "");
+        InstallSubsystems();
+        ASSERT_EQ(LoadGameScene(), "");
         for (auto* root : world.activeScene().GetRootGameObjects())
             if (root->name() == "Runner") runner = root;
         ASSERT_NE(runner, nullptr);
@@ -50,21 +41,6 @@ protected:
         ASSERT_TRUE(pose->leftLeg && pose->rightLeg && pose->leftArm && pose->figure);
         Frames(2);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.RunFrame(1 / 60.f);
-    }
-    void Tap() {
-        auto* input = world.Get<engine::Input>();
-        input->PushContact(engine::ContactAction::Down, engine::ContactSource::Mouse(),
-                           engine::Vec2(270, 600));
-        Frames(1);
-        input->PushContact(engine::ContactAction::Up, engine::ContactSource::Mouse());
-        Frames(1);
-    }
     int SplashParticles() const {
         int count = 0;
         for (auto* p : splash->splash->GetComponentsInChildren<engine::ParticleSystem>(true))
@@ -72,8 +48,6 @@ protected:
         return count;
     }
 
-    fs::path dataDir;
-    engine::World world;
     engine::GameObject* runner = nullptr;
     RunnerPose* pose = nullptr;
     FallSplash* splash = nullptr;

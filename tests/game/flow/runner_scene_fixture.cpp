@@ -1,9 +1,6 @@
 #include "game/flow/runner_scene_fixture.h"
 
-#include <atomic>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -48,11 +45,8 @@ T* Need(engine::World& world, const std::string& path) {
 }  // namespace
 
 RunnerScene::RunnerScene(bool runFirstFrame) {
-    static std::atomic<int> counter{0};
-    dataDir_ = std::filesystem::temp_directory_path() /
-               ("gamerunner-tests-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     engine::SubsystemOptions options;
-    options.dataDir = dataDir_.string();
+    options.dataDir = dataDir_.path().string();
     engine::InstallStandardSubsystems(world, options);
     world.assets().AddRoot(FixturesDir());
     world.trace().SetCallback([this](const engine::Json& line) { trace.push_back(line); });
@@ -68,11 +62,6 @@ RunnerScene::RunnerScene(bool runFirstFrame) {
     right = Need<ColorBucket>(world, "Runner/RightBucket");
     input = world.Get<engine::Input>();
     if (runFirstFrame) Frames(1);
-}
-
-RunnerScene::~RunnerScene() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
 }
 
 void RunnerScene::Frames(int n) {

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "framework/debug/debug.h"
+#include "support/scratch_folder.h"
 
 class RunnerCharacter;
 class RunnerGameflowManager;
@@ -33,11 +34,13 @@ namespace runner_testing {
 std::filesystem::path FixturesDir();
 
 class RunnerScene {
+    // Before the world, so that it goes after the world has saved into it.
+    test_support::ScratchFolder dataDir_{"gamerunner-tests"};
+
 public:
     // Loads the scene; with `runFirstFrame` also runs frame 1 (the first level is loaded and the
     // start state entered).
     explicit RunnerScene(bool runFirstFrame = true);
-    ~RunnerScene();
 
     void Frames(int n);
     // Pointer events, applied at the start of the next frame.
@@ -71,9 +74,6 @@ public:
     ColorBucket* left = nullptr;
     ColorBucket* right = nullptr;
     engine::Input* input = nullptr;
-
-private:
-    std::filesystem::path dataDir_;
 };
 
 }  // namespace runner_testing

@@ -3,24 +3,19 @@
 // level, and a press starts no run.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/core/world.h"
 #include "engine/data/asset_library.h"
-#include "engine/input/input.h"
-#include "engine/setup/standard_subsystems.h"
 #include "engine/ui/text.h"
 #include "framework/core/game_instance.h"
 #include "framework/debug/debug.h"
 #include "framework/gameflow/gameflow_manager.h"
 #include "modules/level/level_manager.h"
+#include "support/shipped_game_scene.h"
 
 namespace {
 
@@ -38,55 +33,34 @@ void PrintTo(const BrokenLevelCase& c, std::ostream* os) {
     *os << (c.broken ? c.broken : "no broken level");
 }
 
-class BrokenLevelList : public testing::TestWithParam<BrokenLevelCase> {
+// A broken first level leaves the runner without a track on the start panel: that is reported.
+// The capture is a base, so that it starts before the world and ends after it.
+class BrokenLevelListCapture : public testing::TestWithParam<BrokenLevelCase> {
+protected:
+    Quorvix::Debug::ScopedCapture debug;
+};
+
+class BrokenLevelList : public test_support::ShippedGameScene<BrokenLevelListCapture> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("broken-level-list-" + std::to_string(::getpid()));
-        fs::create_directories(dir / "levels");
+        const fs::path levels = scratch.path() / "levels";
+        fs::create_directories(levels);
         if (GetParam().broken)
-            std::ofstream(dir / "levels" / GetParam().broken)
+            std::ofstream(levels / GetParam().broken)
                 << R"({"root": {"name": "Broken", "components": [{"type": "NoSuchComponent"}]}})";
-        engine::SubsystemOptions options;
-        options.dataDir = (dir / "data").string();
-        engine::InstallStandardSubsystems(world, options);
-        world.assets().AddRoot((fs::path(BR_SOURCE_DIR) / "assets").string());
-        world.assets().AddMount("levels", dir / "levels");
+        InstallSubsystems();
+        world.assets().AddMount("levels", levels);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.RunFrame(1 / 60.f);
-    }
-    void Tap() {
-        auto* input = world.Get<engine::Input>();
-        input->PushContact(engine::ContactAction::Down, engine::ContactSource::Mouse(),
-                           engine::Vec2(270, 600));
-        Frames(1);
-        input->PushContact(engine::ContactAction::Up, engine::ContactSource::Mouse());
-        Frames(1);
-    }
-    engine::GameObject& Start(const std::string& path) {
-        for (auto* root : world.activeScene().GetRootGameObjects())
-            if (root->name() == "UI")
-                if (auto* t = root->transform().Find("StartPanel/" + path)) return t->gameObject();
-        throw std::runtime_error("no start panel element " + path);
-    }
+    engine::GameObject& Start(const std::string& path) { return UiObject("StartPanel/" + path); }
     std::string State() const {
         auto* flow = Quorvix::Framework::GameInstance::GameflowMgr();
         auto* state = flow ? flow->CurrentState() : nullptr;
         return state ? state->GetType().Name() : "";
     }
-
-    // A broken first level leaves the runner without a track on the start panel: that is reported.
-    Quorvix::Debug::ScopedCapture debug;
-    fs::path dir;
-    engine::World world;
 };
 
 TEST_P(BrokenLevelList, ByDefaultTheSceneDoesNotLoad) {
-    const std::string error = world.LoadSceneFileNow("scenes/game.scene.json");
+    const std::string error = LoadGameScene();
     if (!GetParam().broken) {
         EXPECT_EQ(error, "");
         return;
@@ -98,7 +72,7 @@ TEST_P(BrokenLevelList, ByDefaultTheSceneDoesNotLoad) {
 
 TEST_P(BrokenLevelList, LetLoadItStaysOnTheStartPanelWhichNamesTheLevel) {
     world.SetLoadChecksFail(false);
-    ASSERT_EQ(world.LoadSceneFileNow("scenes/game.scene.json"), "");
+    ASSERT_EQ(LoadGameScene(), "");
     Frames(2);
     auto* levels = Quorvix::Framework::GameInstance::GetManager<Quorvix::Modules::LevelManager>(true);
     ASSERT_NE(levels, nullptr);

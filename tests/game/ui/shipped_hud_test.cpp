@@ -2,60 +2,27 @@
 // and the ranking markers sit where the bar's fill reaches their thresholds.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/core/world.h"
-#include "engine/data/asset_library.h"
-#include "engine/input/input.h"
-#include "engine/setup/standard_subsystems.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "framework/core/game_instance.h"
 #include "modules/level/level.h"
 #include "modules/level/level_manager.h"
 #include "modules/level/level_ranking.h"
+#include "support/shipped_game_scene.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ShippedHud : public testing::Test {
+class ShippedHud : public test_support::ShippedGameScene<> {
 protected:
     void SetUp() override {
-        dataDir = fs::temp_directory_path() / ("shipped-hud-" + std::to_string(::getpid()));
-        engine::SubsystemOptions options;
-        options.dataDir = dataDir.string();
-        engine::InstallStandardSubsystems(world, options);
-        world.assets().AddRoot((fs::path(BR_SOURCE_DIR) / "assets").string());
-        ASSERT_EQ(world.LoadSceneFileNow("scenes/game.scene.json"), "");
+        InstallSubsystems();
+        ASSERT_EQ(LoadGameScene(), "");
         Frames(2);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dataDir, ignored);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.RunFrame(1 / 60.f);
-    }
-    void Tap() {
-        auto* input = world.Get<engine::Input>();
-        input->PushContact(engine::ContactAction::Down, engine::ContactSource::Mouse(),
-                           engine::Vec2(270, 600));
-        Frames(1);
-        input->PushContact(engine::ContactAction::Up, engine::ContactSource::Mouse());
-        Frames(1);
-    }
     engine::RectTransform& Rect(const std::string& path) {
-        for (auto* root : world.activeScene().GetRootGameObjects()) {
-            if (root->name() != "UI") continue;
-            if (auto* t = root->transform().Find(path))
-                return *t->gameObject().GetComponent<engine::RectTransform>();
-        }
-        throw std::runtime_error("no UI element " + path);
+        return *UiObject(path).GetComponent<engine::RectTransform>();
     }
     // The x of a rectangle's centre in world (canvas) space.
     float CentreX(engine::RectTransform& rect) {
@@ -63,9 +30,6 @@ protected:
         rect.GetWorldCorners(corners);
         return (corners[0].x + corners[2].x) / 2;
     }
-
-    fs::path dataDir;
-    engine::World world;
 };
 
 TEST_F(ShippedHud, ThePlayingPanelsIntroPlaysOnceAndItsElementsStayPut) {

@@ -3,41 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "engine/core/world.h"
 #include "engine/prefs/preferences.h"
 #include "sdk/analytics/attribution_sdk.h"
 #include "sdk/analytics/progression_sdk.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct DataFolder {
-    DataFolder() {
-        std::random_device device;
-        path =
-            fs::temp_directory_path() / ("br-channel-" + std::to_string(device()) + std::to_string(device()));
-    }
-    ~DataFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
+// A fresh folder, removed after the test.
+struct DataFolder : test_support::ScratchFolder {
+    DataFolder() : ScratchFolder("br-channel") {}
 };
 
 TEST(AnalyticsChannelTest, EventsGoToTheServicesOutboxUnderTheDataFolderAndToTheTrace) {
     DataFolder data;
     engine::World world;
-    world.AddSubsystem<engine::Preferences>(data.path);
+    world.AddSubsystem<engine::Preferences>(data.path());
     std::vector<engine::Json> trace;
     world.trace().SetCallback([&](const engine::Json& line) { trace.push_back(line); });
     sdk::ProgressionSdk progression(world);
     EXPECT_TRUE(progression.AddProgressionEvent(sdk::ProgressionStatus::Fail, "Level_3", 7));
 
-    EXPECT_EQ(progression.channel().outbox().file(), data.path / "outbox" / "progression.jsonl");
-    auto read = sdk::ReadOutboxFile(data.path / "outbox" / "progression.jsonl");
+    EXPECT_EQ(progression.channel().outbox().file(), data.path() / "outbox" / "progression.jsonl");
+    auto read = sdk::ReadOutboxFile(data.path() / "outbox" / "progression.jsonl");
     ASSERT_EQ(read.events.size(), 1u);
     EXPECT_EQ(read.events[0].params,
               (engine::Json{{"status", "fail"}, {"progression", "Level_3"}, {"score", 7}}));
@@ -66,7 +58,7 @@ TEST(AnalyticsChannelTest, AnUploaderThatDeliversEmptiesTheOutbox) {
     };
     DataFolder data;
     engine::World world;
-    world.AddSubsystem<engine::Preferences>(data.path);
+    world.AddSubsystem<engine::Preferences>(data.path());
     sdk::AnalyticsChannel channel(world, "svc");
     auto uploader = std::make_unique<TakeAll>();
     TakeAll* seen = uploader.get();

@@ -8,22 +8,15 @@
 #include <random>
 #include <set>
 
+#include "support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    Folder() {
-        std::random_device device;
-        path =
-            fs::temp_directory_path() / ("br-outbox-" + std::to_string(device()) + std::to_string(device()));
-        fs::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
+// A fresh folder, removed after the test.
+struct Folder : test_support::ScratchFolder {
+    Folder() : ScratchFolder("br-outbox") {}
 };
 
 std::string Slurp(const fs::path& file) {
@@ -79,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EventOutboxTest, AppendedEventsReadBackInOrderWithDistinctIds) {
     Folder folder;
-    fs::path file = folder.path / "sub" / "s.jsonl";
+    fs::path file = folder.path() / "sub" / "s.jsonl";
     {
         sdk::EventOutbox outbox(file);
         for (int i = 0; i < 5; ++i) {
@@ -106,7 +99,7 @@ TEST(EventOutboxTest, AppendedEventsReadBackInOrderWithDistinctIds) {
 
 TEST(EventOutboxTest, OpeningRepairsATornTailSoTheNextAppendIsWhole) {
     Folder folder;
-    fs::path file = folder.path / "s.jsonl";
+    fs::path file = folder.path() / "s.jsonl";
     std::ofstream(file, std::ios::binary) << kWhole << R"({"id":"a-2","service":"s","na)";
     sdk::EventOutbox outbox(file);
     EXPECT_EQ(outbox.droppedOnOpen(), 1u);
@@ -119,7 +112,7 @@ TEST(EventOutboxTest, OpeningRepairsATornTailSoTheNextAppendIsWhole) {
 
 TEST(EventOutboxTest, TheCapDropsTheOldestLinesAndCountsThem) {
     Folder folder;
-    fs::path file = folder.path / "s.jsonl";
+    fs::path file = folder.path() / "s.jsonl";
     const size_t cap = 1000;
     sdk::EventOutbox outbox(file, cap);
     size_t dropped = 0;
@@ -140,7 +133,7 @@ TEST(EventOutboxTest, TheCapDropsTheOldestLinesAndCountsThem) {
 
 TEST(EventOutboxTest, AnEventLargerThanTheCapIsRefusedAndNothingIsLost) {
     Folder folder;
-    fs::path file = folder.path / "s.jsonl";
+    fs::path file = folder.path() / "s.jsonl";
     sdk::EventOutbox outbox(file, 200);
     ASSERT_TRUE(outbox.Append("s", "small", {}).queued);
     auto r = outbox.Append("s", "big", {{"blob", std::string(500, 'x')}});
@@ -151,13 +144,30 @@ TEST(EventOutboxTest, AnEventLargerThanTheCapIsRefusedAndNothingIsLost) {
 
 TEST(EventOutboxTest, AnUnwritablePlaceIsReportedNotQueued) {
     Folder folder;
-    fs::path file = folder.path / "s.jsonl";
+    fs::path file = folder.path() / "s.jsonl";
     fs::create_directories(file);  // a folder where the file should be
     sdk::EventOutbox outbox(file);
     auto r = outbox.Append("s", "e", {});
     EXPECT_FALSE(r.queued);
     EXPECT_FALSE(r.error.empty());
     EXPECT_FALSE(sdk::ReadOutboxFile(file).error.empty());
+}
+
+TEST(EventOutboxTest, AFullOutboxThatCannotBeReadBackIsNotRewritten) {
+    Folder folder;
+    fs::path file = folder.path() / "s.jsonl";
+    sdk::EventOutbox outbox(file, 400);
+    while (fs::exists(file) ? fs::file_size(file) < 300 : true)
+        ASSERT_TRUE(outbox.Append("s", "e", {}).queued);
+    // The next append must make room, but the file no longer reads as one.
+    fs::path elsewhere = folder.path() / "moved.jsonl";
+    fs::rename(file, elsewhere);
+    fs::create_directories(folder.path() / "folder");
+    fs::create_directory_symlink(folder.path() / "folder", file);
+    auto r = outbox.Append("s", "e", {{"k", std::string(120, 'x')}});
+    EXPECT_FALSE(r.queued);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(fs::is_symlink(file)) << "replaced by a rewrite that kept nothing";
 }
 
 TEST(EventOutboxTest, FlushRemovesOnlyWhatTheUploaderDelivered) {
@@ -170,7 +180,7 @@ TEST(EventOutboxTest, FlushRemovesOnlyWhatTheUploaderDelivered) {
     };
     for (bool onDisk : {true, false}) {
         Folder folder;
-        sdk::EventOutbox outbox(onDisk ? folder.path / "s.jsonl" : fs::path());
+        sdk::EventOutbox outbox(onDisk ? folder.path() / "s.jsonl" : fs::path());
         for (int i = 0; i < 3; ++i) outbox.Append("s", "e" + std::to_string(i), {});
         sdk::NoUploader none;
         EXPECT_EQ(outbox.Flush(none), 0u);
@@ -185,7 +195,7 @@ TEST(EventOutboxTest, FlushRemovesOnlyWhatTheUploaderDelivered) {
 
 TEST(EventOutboxTest, InvalidUtf8InAParameterIsStoredReplaced) {
     Folder folder;
-    fs::path file = folder.path / "s.jsonl";
+    fs::path file = folder.path() / "s.jsonl";
     sdk::EventOutbox outbox(file);
     ASSERT_TRUE(outbox.Append("s", "e", {{"text", std::string("a\xff")}}).queued);
     auto read = sdk::ReadOutboxFile(file);

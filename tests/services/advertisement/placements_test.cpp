@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "services/support/fake_ad_provider.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "framework/debug/debug.h"
 #include "services/advertisement/inter_level_interstitial.h"
 #include "services/advertisement/permanent_ad_banner.h"
 #include "services/advertisement/rewarded_ad_button.h"
+#include "services/support/fake_ad_provider.h"
 #include "services/support/services_fixture.h"
 
 using namespace Quorvix::Advertisement;
@@ -32,7 +32,9 @@ protected:
     }
     // Ends one attempt: the end state is entered and left.
     void EndAttempt(Quorvix::Framework::GameState* state) { state->onExit.Raise(); }
-    int Shown() const { return static_cast<int>(std::count(ads->requests.begin(), ads->requests.end(), "ShowInterstitial")); }
+    int Shown() const {
+        return static_cast<int>(std::count(ads->requests.begin(), ads->requests.end(), "ShowInterstitial"));
+    }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
     FakeAdProvider* ads = nullptr;
@@ -137,7 +139,8 @@ TEST_F(PlacementsTest, TheRewardedButtonIsEnabledOnlyWithAReadyAdAndDisabledByIt
     EXPECT_FALSE(button->IsInteractable());
 }
 
-TEST_F(PlacementsTest, WithoutAProviderThePlacementsAreInert) {
+TEST_F(PlacementsTest, WithoutAProviderThePlacementsAreInertAndEachSaysSoOnce) {
+    Quorvix::Debug::ScopedCapture reports;
     StartWith(false);
     auto* placement = AddInterstitial();
     world.CreateObject("Banner")->AddComponent<PermanentAdBanner>();
@@ -155,6 +158,12 @@ TEST_F(PlacementsTest, WithoutAProviderThePlacementsAreInert) {
     button->SetInteractable(true);
     button->Click();
     EXPECT_FALSE(button->IsInteractable());
+    const auto said = reports.Messages(Quorvix::Debug::Severity::Log);
+    for (const char* what : {"no interstitial", "no banner", "rewarded-ad button"})
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [&](const std::string& m) { return m.find(what) != std::string::npos; }),
+                  1)
+            << what;
 }
 
 }  // namespace

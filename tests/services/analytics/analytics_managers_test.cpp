@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "framework/debug/debug.h"
 #include "sdk/outbox/event_outbox.h"
 #include "services/analytics/attribution_manager.h"
@@ -200,9 +201,11 @@ TEST_F(AnalyticsTest, AFailedSocialStartIsLoggedAndRetriedOnResume) {
               (std::vector<std::string>{"activate_app", "activate_app"}));
 }
 
-TEST_F(AnalyticsTest, KeysAndIdsNeverReachTheOutboxOrTheTrace) {
-    std::vector<std::string> trace;
+TEST_F(AnalyticsTest, KeysAndIdsNeverReachTheOutboxTheTraceOrTheLog) {
+    std::vector<std::string> trace, logged;
     world.trace().SetCallback([&](const engine::Json& line) { trace.push_back(line.dump()); });
+    engine::log::ScopedSink sink([&](engine::log::Severity, std::string_view m) { logged.emplace_back(m); });
+    Debug::ScopedCapture reports;
     attribution = AddPersistent<AttributionManager>("Attribution");
     auto settings = std::make_shared<Quorvix::ThirdParty::AttributionSDK>();
     settings->appDevKey = "SECRET-DEV-KEY";
@@ -212,6 +215,8 @@ TEST_F(AnalyticsTest, KeysAndIdsNeverReachTheOutboxOrTheTrace) {
     Start();
     Frames(1);
     Play("pw");
+    attribution->OnConversionDataSuccess(R"({"af_status":"Organic"})");
+    attribution->OnConversionDataFail("offline");
     EXPECT_TRUE(attribution->Sdk().IsDebug());
     ASSERT_FALSE(attribution->Sdk().channel().outbox().file().empty());
     std::ifstream in(attribution->Sdk().channel().outbox().file());
@@ -220,6 +225,9 @@ TEST_F(AnalyticsTest, KeysAndIdsNeverReachTheOutboxOrTheTrace) {
     EXPECT_EQ(disk.find("SECRET"), std::string::npos);
     ASSERT_FALSE(trace.empty());
     for (const auto& line : trace) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
+    for (const auto& r : reports.Reports()) logged.push_back(r.message);
+    ASSERT_FALSE(logged.empty()) << "the debug-mode SDK logs its callbacks";
+    for (const auto& line : logged) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "services/support/services_fixture.h"
 
-#include <random>
-
 #include "engine/core/type_builder.h"
 #include "engine/data/template.h"
 #include "engine/prefs/preferences.h"
@@ -10,18 +8,6 @@
 namespace services_testing {
 
 using namespace Quorvix::Framework;
-
-TempFolder::TempFolder() {
-    std::random_device device;
-    path = std::filesystem::temp_directory_path() /
-           ("br-services-" + std::to_string(device()) + "-" + std::to_string(device()));
-    std::filesystem::create_directories(path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-}
 
 namespace {
 engine::TemplateRef LevelTemplate(int index) {
@@ -32,7 +18,7 @@ engine::TemplateRef LevelTemplate(int index) {
 }  // namespace
 
 ServicesFixture::ServicesFixture() {
-    world.AddSubsystem<engine::Preferences>(data.path);
+    world.AddSubsystem<engine::Preferences>(data.path());
     instanceObject = world.CreateObject("GameInstance");
     instanceObject->SetActive(false);
     instanceObject->AddComponent<GameInstance>();

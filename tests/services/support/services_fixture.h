@@ -14,18 +14,12 @@
 #include "framework/state/game_state.h"
 #include "modules/level/level_manager.h"
 #include "modules/scoring/score_manager.h"
+#include "support/scratch_folder.h"
 
 namespace services_testing {
 
 class PlainGameflowManager : public Quorvix::Framework::GameflowManager {
     ENGINE_OBJECT(PlainGameflowManager, Quorvix::Framework::GameflowManager)
-};
-
-// A folder under the system's temporary folder, removed with the object.
-struct TempFolder {
-    TempFolder();
-    ~TempFolder();
-    std::filesystem::path path;
 };
 
 class ServicesFixture {
@@ -54,7 +48,7 @@ public:
         for (int i = 0; i < n; ++i) world.RunFrame(1 / 60.f);
     }
 
-    TempFolder data;
+    test_support::ScratchFolder data{"br-services"};
     engine::World world;
     engine::GameObject* instanceObject = nullptr;
     PlainGameflowManager* gameflow = nullptr;
