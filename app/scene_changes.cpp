@@ -53,6 +53,11 @@ void SceneChangeSchedule::ReadInput() {
                                  std::to_string(world_.buildScenes().size()) + " scenes)");
         else if (change.index)
             Quorvix::Framework::GameInstance::LoadScene(*change.index);
+        // An unknown name is as much a typo as an unknown index: said once, and the run goes on, rather
+        // than ending the run later, under the loading screen, as a failed load.
+        else if (world_.BuildIndexOf(change.scene) < 0)
+            engine::log::Warning("--change-scene: frame " + std::to_string(change.frame) +
+                                 ": no scene named '" + change.scene + "' is in the build list");
         else
             Quorvix::Framework::GameInstance::LoadScene(change.scene);
     }

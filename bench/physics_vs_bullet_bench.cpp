@@ -6,14 +6,20 @@
 //   Pile/moving:  the same stacks kept awake, so every box is solved and written back every step.
 //   Triggers:     a kinematic sphere running along lanes of static sphere triggers; the bare
 //                 program tests it for overlaps and sweeps it from its last pose, as the wrapper
-//                 does, and keeps the set of touched triggers to tell enters from stays.
+//                 does, and keeps the set of touched triggers to tell enters from stays. Both keep
+//                 their broadphase trees balanced alike: rebuilt once the triggers are in, then
+//                 one incremental pass per step.
 //
 //   cmake --build <build> --target physics_vs_bullet_bench && <build>/bench/physics_vs_bullet_bench
+//   BR_PROFILE_STEPS=20000 perf record --call-graph dwarf <build>/bench/physics_vs_bullet_bench
+//       --benchmark_filter='Pile/pieces:1000/moving:0'     (profiles the wrapper's steps)
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <unordered_set>
@@ -52,6 +58,13 @@ SideBySide TimeBoth(const std::function<void()>& wrapperStep, const std::functio
     std::sort(w.begin(), w.end());
     std::sort(b.begin(), b.end());
     return {w[w.size() / 2], b[b.size() / 2]};
+}
+
+// With BR_PROFILE_STEPS=N in the environment, a case first runs N wrapper steps alone after its
+// warm-up, so that a profiler attached to the run sees mostly the wrapper's steady state.
+void ProfileWrapperSteps(const std::function<void()>& wrapperStep) {
+    const char* steps = std::getenv("BR_PROFILE_STEPS");
+    for (int i = 0, n = steps ? std::atoi(steps) : 0; i < n; ++i) wrapperStep();
 }
 
 void Report(benchmark::State& state, const SideBySide& t) {
@@ -138,6 +151,11 @@ struct BarePile {
         }
         bullet.world.stepSimulation(kStep, 0, kStep);
     }
+    int Awake() const {
+        int n = 0;
+        for (const auto& body : bullet.bodies) n += body->getInvMass() > 0 && body->isActive() ? 1 : 0;
+        return n;
+    }
 };
 
 // --- The wrapper ------------------------------------------------------------------------------
@@ -147,6 +165,7 @@ struct WrapperPile {
     engine::PhysicsWorld& physics = world.AddSubsystem<engine::PhysicsWorld>();
     engine::GameObject* piece = nullptr;
     engine::RigidBody* pieceBody = nullptr;
+    std::vector<engine::RigidBody*> bodies;
     int steps = 0;
 
     WrapperPile(int count, bool awake) {
@@ -160,12 +179,14 @@ struct WrapperPile {
             box->AddComponent<engine::BoxCollider>();
             auto* body = box->AddComponent<engine::RigidBody>();
             if (awake) body->SetSleepThreshold(0);
+            bodies.push_back(body);
         }
         piece = world.CreateObject("Piece");
         piece->transform().SetPosition({-20, 2, -20});
         piece->AddComponent<engine::BoxCollider>();
         pieceBody = piece->AddComponent<engine::RigidBody>();
         pieceBody->SetSleepThreshold(0);
+        bodies.push_back(pieceBody);
     }
     void Step() {
         if (++steps % 120 == 1) {
@@ -175,6 +196,11 @@ struct WrapperPile {
         }
         physics.Simulate(kStep);
     }
+    int Awake() const {
+        int n = 0;
+        for (const engine::RigidBody* body : bodies) n += body->IsSleeping() ? 0 : 1;
+        return n;
+    }
 };
 
 void Pile(benchmark::State& state) {
@@ -182,16 +208,21 @@ void Pile(benchmark::State& state) {
     const bool awake = state.range(1) != 0;
     WrapperPile wrapper(count, awake);
     BarePile bare(count, awake);
-    // Long enough for a still pile to settle and fall asleep (Bullet waits two seconds).
-    for (int i = 0; i < 200; ++i) {
+    // Long enough for a still pile to settle and fall asleep (Bullet waits two seconds); a large
+    // pile may take longer on one side than the other, and the two must do the same work.
+    for (int i = 0; i < 200 || (!awake && i < 3000 && (wrapper.Awake() > 1 || bare.Awake() > 1)); ++i) {
         wrapper.Step();
         bare.Step();
     }
+    ProfileWrapperSteps([&] { wrapper.Step(); });
     const int steps = count >= 10000 ? 5 : 30;
     SideBySide t;
     for (auto _ : state) t = TimeBoth([&] { wrapper.Step(); }, [&] { bare.Step(); }, steps, 7);
     Report(state, t);
     state.counters["pieces"] = count;
+    // The two sides do the same work only if the same number of pieces is awake.
+    state.counters["wrapper_awake"] = wrapper.Awake();
+    state.counters["bullet_awake"] = bare.Awake();
 }
 BENCHMARK(Pile)
     ->ArgNames({"pieces", "moving"})
@@ -221,7 +252,9 @@ btVector3 RunnerPlace(int step, int count, bool* teleported) {
 struct BareTriggers {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    // Only asked, never stepped: no pair cache, as in the wrapper's query world.
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     btSphereShape triggerShape{0.5f};
     btSphereShape runnerShape{0.3f};
@@ -272,6 +305,12 @@ struct BareTriggers {
         last.setIdentity();
         runner.setWorldTransform(last);
         world.addCollisionObject(&runner);
+        // A tree built by adding objects in a row is lopsided until it is rebuilt.
+        broadphase.m_fupdates = 0;
+        broadphase.optimize();
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        broadphase.calculateOverlappingPairs(&dispatcher);
+        broadphase.optimize();
     }
     ~BareTriggers() {
         world.removeCollisionObject(&runner);
@@ -298,6 +337,7 @@ struct BareTriggers {
             if (!touching.count(o)) ++enters;
         touching.swap(found);
         last = now;
+        broadphase.calculateOverlappingPairs(&dispatcher);
     }
 };
 
@@ -336,6 +376,7 @@ void Triggers(benchmark::State& state) {
         wrapper.Step(count);
         bare.Step(count);
     }
+    ProfileWrapperSteps([&] { wrapper.Step(count); });
     SideBySide t;
     for (auto _ : state) t = TimeBoth([&] { wrapper.Step(count); }, [&] { bare.Step(count); }, 300, 7);
     Report(state, t);

@@ -45,7 +45,7 @@ struct ColliderRecord {
     // In the dynamics world: a solid collider that is not part of a dynamic body.
     std::unique_ptr<btCollisionObject> solidObject;
     BodyRecord* body = nullptr;  // the owner, kinematic or dynamic
-    int childIndex = -1;         // in the owner's compound shape, when it is dynamic
+    int childIndex = -1;         // in the owner's compound shape, when it is dynamic and solid
     btTransform localToBody = btTransform::getIdentity();
     btTransform pose = btTransform::getIdentity();
     btTransform stepStartPose = btTransform::getIdentity();
@@ -61,6 +61,8 @@ struct BodyRecord {
     RigidBody* body = nullptr;
     Transform* transform = nullptr;
     std::vector<ColliderRecord*> colliders;
+    // Its solid colliders, in the order of the compound's children (triggers only follow it).
+    std::vector<ColliderRecord*> parts;
     // Present while the body is dynamic and has at least one collider.
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rigid;

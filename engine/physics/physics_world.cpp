@@ -26,9 +26,9 @@ ColliderRecord* RecordOf(const btCollisionObject* object, int childIndex) {
         return static_cast<ColliderRecord*>(object->getUserPointer());
     if (object->getUserIndex() == kBodyObject) {
         auto* body = static_cast<BodyRecord*>(object->getUserPointer());
-        if (body->colliders.empty()) return nullptr;
-        if (childIndex < 0 || childIndex >= static_cast<int>(body->colliders.size())) childIndex = 0;
-        return body->colliders[childIndex];
+        if (body->parts.empty()) return nullptr;
+        if (childIndex < 0 || childIndex >= static_cast<int>(body->parts.size())) childIndex = 0;
+        return body->parts[childIndex];
     }
     return nullptr;
 }
@@ -52,6 +52,16 @@ btTransform ColliderPose(const Collider& collider) {
 
 btTransform BodyPose(const Transform& t) {
     return btTransform(ToBullet(t.rotation()), ToBullet(t.position()));
+}
+
+// The compound's inertia; a body with no solid part turns like a ball of radius 0.5.
+btVector3 BodyInertia(const BodyRecord& rec, float mass) {
+    btVector3 inertia(0, 0, 0);
+    if (rec.compound->getNumChildShapes() > 0)
+        rec.compound->calculateLocalInertia(mass, inertia);
+    else
+        inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);
+    return inertia;
 }
 
 template <class T>
@@ -158,6 +168,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     rec.id = nextColliderId_++;
     rec.transform = &collider.transform();
     rec.isTrigger = collider.isTrigger();
+    triggerCount_ += rec.isTrigger ? 1 : 0;
     rec.shapeScale = rec.transform->lossyScale();
     rec.shape = collider.MakeShape(rec.shapeScale);
     rec.pose = ColliderPose(collider);
@@ -183,6 +194,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!rec) return;
     ExitPairsOf(*rec);
     DetachCollider(*rec);
+    triggerCount_ -= rec->isTrigger ? 1 : 0;
     bullet_->query.removeCollisionObject(&rec->queryObject);
     EraseValue(movedColliders_, rec);
     EraseValue(stepMovers_, rec);
@@ -201,6 +213,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
     bool wasTrigger = rec->isTrigger;
     DetachCollider(*rec);
     rec->isTrigger = collider.isTrigger();
+    triggerCount_ += (rec->isTrigger ? 1 : 0) - (wasTrigger ? 1 : 0);
     rec->shapeScale = rec->transform->lossyScale();
     auto old = std::move(rec->shape);
     rec->shape = collider.MakeShape(rec->shapeScale);
@@ -336,6 +349,7 @@ void PhysicsWorld::DestroyDynamicBody(BodyRecord& rec) {
     bullet_->dynamics.removeRigidBody(rec.rigid.get());
     rec.rigid.reset();
     rec.compound.reset();
+    rec.parts.clear();
 }
 
 void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
@@ -344,16 +358,19 @@ void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
     btTransform bodyPose = BodyPose(*rec.transform);
     btTransform toLocal = bodyPose.inverse();
     rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.colliders.size()));
-    for (size_t i = 0; i < rec.colliders.size(); ++i) {
-        ColliderRecord& c = *rec.colliders[i];
-        c.childIndex = static_cast<int>(i);
-        c.pose = ColliderPose(*c.collider);
-        c.localToBody = toLocal * c.pose;
-        rec.compound->addChildShape(c.localToBody, c.shape.get());
+    rec.parts.clear();
+    for (ColliderRecord* c : rec.colliders) {
+        c->pose = ColliderPose(*c->collider);
+        c->localToBody = toLocal * c->pose;
+        c->childIndex = -1;
+        // A trigger follows the body and reports overlaps; it never pushes.
+        if (c->isTrigger) continue;
+        c->childIndex = static_cast<int>(rec.parts.size());
+        rec.parts.push_back(c);
+        rec.compound->addChildShape(c->localToBody, c->shape.get());
     }
     RigidBody& body = *rec.body;
-    btVector3 inertia(0, 0, 0);
-    rec.compound->calculateLocalInertia(body.simulatedMass(), inertia);
+    btVector3 inertia = BodyInertia(rec, body.simulatedMass());
     btRigidBody::btRigidBodyConstructionInfo info(body.simulatedMass(), nullptr, rec.compound.get(), inertia);
     info.m_startWorldTransform = bodyPose;
     rec.rigid = std::make_unique<btRigidBody>(info);
@@ -371,8 +388,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& rec) {
     if (!rec.rigid) return;
     RigidBody& body = *rec.body;
     btRigidBody& rb = *rec.rigid;
-    btVector3 inertia(0, 0, 0);
-    rec.compound->calculateLocalInertia(body.simulatedMass(), inertia);
+    btVector3 inertia = BodyInertia(rec, body.simulatedMass());
     rb.setMassProps(body.simulatedMass(), inertia);
     rb.updateInertiaTensor();
     if (body.useGravity_) {
@@ -455,7 +471,7 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& rec) {
     if (rec.solidObject) {
         rec.solidObject->setWorldTransform(rec.pose);
         bullet_->dynamics.updateSingleAabb(rec.solidObject.get());
-        WakeBodiesNear(*rec.solidObject);
+        if (bullet_->dynamics.getNonStaticRigidBodies().size() > 0) WakeBodiesNear(*rec.solidObject);
     }
     rec.everMoved = true;
     if (!rec.stepMover) {
@@ -497,7 +513,7 @@ void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {
     for (ColliderRecord* c : body.colliders) {
         c->pose = ColliderPose(*c->collider);
         c->localToBody = toLocal * c->pose;
-        body.compound->updateChildTransform(c->childIndex, c->localToBody, false);
+        if (c->childIndex >= 0) body.compound->updateChildTransform(c->childIndex, c->localToBody, false);
         c->queryObject.setWorldTransform(c->pose);
         bullet_->query.updateSingleAabb(&c->queryObject);
         if (!c->stepMover) {
@@ -512,9 +528,13 @@ void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {
 
 void PhysicsWorld::WriteBackDynamicBodies() {
     writingBack_ = true;
-    for (auto& [key, body] : bodies_) {
-        if (!body->rigid || !body->rigid->isActive()) continue;
-        const btTransform& pose = body->rigid->getWorldTransform();
+    // Bullet's own list of the dynamic bodies is one array; sleeping ones are skipped at once.
+    const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
+    for (int i = 0; i < rigids.size(); ++i) {
+        const btRigidBody& rigid = *rigids[i];
+        if (!rigid.isActive()) continue;
+        auto* body = static_cast<BodyRecord*>(rigid.getUserPointer());
+        const btTransform& pose = rigid.getWorldTransform();
         body->transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
         for (ColliderRecord* c : body->colliders) {
             c->pose = pose * c->localToBody;
@@ -538,14 +558,23 @@ void PhysicsWorld::Simulate(float step) {
         for (auto& [key, body] : bodies_) ApplyBodySettings(*body);
     }
     SyncTransforms();
-    for (auto& [key, body] : bodies_)
-        if (body->rigid) body->velocityBeforeStep = FromBullet(body->rigid->getLinearVelocity());
-    bullet_->dynamics.stepSimulation(step, 0, step);
+    const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
+    for (int i = 0; i < rigids.size(); ++i)
+        static_cast<BodyRecord*>(rigids[i]->getUserPointer())->velocityBeforeStep =
+            FromBullet(rigids[i]->getLinearVelocity());
+    if (rigids.size() > 0) {
+        bullet_->dynamics.stepSimulation(step, 0, step);
+    } else {
+        // Nothing to integrate, and static and kinematic solids never pair with each other: of
+        // Bullet's step only the upkeep of its broadphase tree is left, done as the step does it.
+        bullet_->broadphase.calculateOverlappingPairs(&bullet_->dispatcher);
+    }
     WriteBackDynamicBodies();
     if (addedSinceRebalance_ > 0) RebalanceQueryTrees();
     // Moves colliders that stopped moving to the query world's tree of still ones.
     bullet_->queryBroadphase.calculateOverlappingPairs(&bullet_->queryDispatcher);
-    FindTriggerPairs();
+    // Trigger pairs need a trigger; the pairs left when the last one goes have ended already.
+    if (triggerCount_ > 0) FindTriggerPairs();
     FindCollisionPairs();
     for (ColliderRecord* rec : stepMovers_) {
         rec->stepStartPose = rec->pose;

@@ -188,6 +188,7 @@ private:
     std::vector<BodyRecord*> movedBodies_;         // dynamic bodies teleported since the last sync
     std::vector<ColliderRecord*> stepMovers_;      // moved since the last step's contact pass
     uint32_t nextColliderId_ = 1;
+    size_t triggerCount_ = 0;  // trigger colliders in the world
     bool writingBack_ = false;
     float dampingStep_ = 0;
     static constexpr int kRebalanceEvery = 512;

@@ -74,8 +74,29 @@ void FloatingAnimation::CancelMovement() {
 void FloatingAnimation::OnUpdate() {
     const float degrees = yRotationSpeed * time().deltaTime;
     if (degrees == 0 || !std::isfinite(degrees)) return;
-    transform().SetRotation(glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0)) *
-                            transform().rotation());
+    engine::Transform& t = transform();
+    // At a steady frame time the turn is the same every frame: its sine and cosine are kept.
+    if (degrees != spinDegrees) {
+        spinDegrees = degrees;
+        spinTurn = glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0));
+    }
+    const engine::Quat spin = spinTurn;
+    const engine::Transform* parent = t.parent();
+    if (!parent) {
+        t.SetLocalRotation(spin * t.localRotation());
+        return;
+    }
+    // The same operations as SetRotation(spin * rotation()), and so the same result, with the
+    // parent's world rotation and its inverse kept while the parent's placement stays as it was
+    // (a decoration's parents rarely move), where those two calls would each walk the chain.
+    if (parent != spinParent || parent->Version() != spinParentVersion) {
+        spinParent = parent;
+        spinParentVersion = parent->Version();
+        spinParentRotation = parent->rotation();
+        spinParentInverse = glm::inverse(spinParentRotation);
+    }
+    const engine::Quat world = glm::normalize(spinParentRotation * t.localRotation());
+    t.SetLocalRotation(spinParentInverse * (spin * world));
 }
 
 void FloatingAnimation::Validate(engine::ValidationReport& report) const {

@@ -3,7 +3,10 @@
 // hand-out and stops, back at that height, at every return. Allocates nothing per frame.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
@@ -41,4 +44,13 @@ private:
     engine::TweenId tween = 0;
     // The local height the running bob started from.
     float bobStartHeight = 0;
+    // The parent's world rotation (and its inverse) the spin last used, and the parent's version
+    // then: the spin reuses them until the parent, or its placement, changes.
+    const engine::Transform* spinParent = nullptr;
+    uint64_t spinParentVersion = 0;
+    engine::Quat spinParentRotation{1, 0, 0, 0};
+    engine::Quat spinParentInverse{1, 0, 0, 0};
+    // The last frame's turn and the degrees it was made for.
+    float spinDegrees = 0;
+    engine::Quat spinTurn{1, 0, 0, 0};
 };

@@ -173,6 +173,24 @@ TEST(Cli, ALaterSceneChangeGoesUnderTheLoadingScreen) {
     }
 }
 
+// A scene change to a scene the build list lacks, by name or by index, is one warning; the game
+// stays in its scene and the run ends as it would have.
+TEST(Cli, ASceneChangeToAnUnknownSceneIsOneWarningAndTheRunGoesOn) {
+    for (const char* scene : {"nope", "-1", "99"}) {
+        fs::path trace = fs::path(::testing::TempDir()) / "br_cli_change_unknown.jsonl";
+        Outcome run = RunProgram({"--headless", "--frames", "300", "--change-scene",
+                                  std::string("200:") + scene, "--trace", trace.string()});
+        EXPECT_EQ(run.exitCode, 0) << scene << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(std::string("warning: --change-scene: frame 200")), std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find(scene), std::string::npos) << run.err;
+        int loads = 0;
+        for (const auto& line : TraceLines(trace)) loads += line["event"] == "scene_loaded";
+        EXPECT_EQ(loads, 2) << scene << ": the boot scene and the game scene, nothing after";
+    }
+}
+
 TEST(Cli, TheGameSceneNamedOnTheCommandLineStartsAtOnceWithItsShippedIndex) {
     fs::path trace = fs::path(::testing::TempDir()) / "br_cli_game.jsonl";
     Outcome run =

@@ -9,6 +9,7 @@
 // sine (steering into pickups, gates, plots and walls).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -162,7 +163,11 @@ std::string ReadAll(const fs::path& file) {
 // bytes, or a failure.
 ::testing::AssertionResult PlayLevel(const std::string& level, Script script, const std::string& runName,
                                      std::string& bytes) {
-    fs::path dir = fs::path(::testing::TempDir()) / "br_trace_stability" / runName;
+    // A folder of this process's own, and saved data of the run's own: other runs on the machine
+    // (other checkouts' suites, tests that save progress) must neither remove its files nor start
+    // it on a remembered level.
+    fs::path dir =
+        fs::path(::testing::TempDir()) / ("br_trace_stability-" + std::to_string(::getpid())) / runName;
     fs::remove_all(dir);
     fs::create_directories(dir / "levels");
     fs::copy_file(fs::path(BR_SOURCE_DIR) / "assets" / level, dir / "levels/level_1.template.json",
@@ -173,14 +178,15 @@ std::string ReadAll(const fs::path& file) {
     // Straight into the game scene, as a player's run goes after any start-up screens.
     std::string command = "'" BR_EXECUTABLE "' --headless --scene '" BR_SOURCE_DIR
                           "/assets/scenes/game.scene.json' --levels '" +
-                          dir.string() + "' --input '" + (dir / "input.json").string() + "' --trace '" +
-                          trace.string() + "' --frames " + std::to_string(kFrames) + " 2>'" +
-                          (dir / "stderr.txt").string() + "'";
+                          dir.string() + "' --data-dir '" + (dir / "data").string() + "' --input '" +
+                          (dir / "input.json").string() + "' --trace '" + trace.string() + "' --frames " +
+                          std::to_string(kFrames) + " 2>'" + (dir / "stderr.txt").string() + "'";
     int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return ::testing::AssertionFailure() << command << " failed: " << ReadAll(dir / "stderr.txt");
     bytes = ReadAll(trace);
     if (bytes.empty()) return ::testing::AssertionFailure() << "empty trace " << trace;
+    fs::remove_all(dir.parent_path());
     return ::testing::AssertionSuccess();
 }
 

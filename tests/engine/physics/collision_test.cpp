@@ -286,3 +286,57 @@ TEST_F(Collisions, AKinematicSolidMovedIntoASleepingBodyWakesAndPushesIt) {
 }
 
 }  // namespace
+
+// A world with no dynamic body skips most of Bullet's step; one that arrives later still meets
+// the solids that were there all along, including a kinematic one that kept moving.
+TEST_F(Collisions, ABodyAddedAfterStepsWithoutAnyStillLandsAndIsHit) {
+    Floor();
+    auto* paddle = Object("Paddle", {3, 0.5f, 0});
+    Box(paddle, {1, 1, 1});
+    Body(paddle, true);
+    for (int i = 0; i < 30; ++i) {
+        paddle->transform().SetPosition({3.0f + i * 0.01f, 0.5f, 0});
+        Step();
+    }
+    auto* crate = Object("Crate", {0, 1, 0});
+    Box(crate, {1, 1, 1});
+    Body(crate, false);
+    auto* log = crate->AddComponent<ContactLog>();
+    Step(60);
+    EXPECT_EQ(log->Count("hit:Floor"), 1u);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    // The paddle sweeps into the crate and pushes it along.
+    for (int i = 0; i < 60; ++i) {
+        paddle->transform().SetPosition({3.29f - i * 0.05f, 0.5f, 0});
+        Step();
+    }
+    EXPECT_EQ(log->Count("hit:Paddle"), 1u);
+    EXPECT_LT(crate->transform().position().x, -0.3f);  // it started at 0
+}
+
+// A trigger on a dynamic body moves with it and reports what it overlaps, but Bullet must not
+// treat it as part of the body's solid shape: the crate rests on its own box, not on the zone.
+TEST_F(Collisions, ATriggerOnADynamicBodyNeverPushes) {
+    auto* floorLog = Floor()->AddComponent<ContactLog>();
+    auto* crate = Object("Crate", {0, 1, 0});
+    Box(crate, {1, 1, 1});
+    Sphere(crate, 2, true);
+    Body(crate, false);
+    Step(120);
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
+    EXPECT_EQ(floorLog->Count("hit:Crate"), 1u);
+    EXPECT_EQ(floorLog->Count("enter:Crate"), 1u);  // the zone still overlaps the floor
+}
+
+// A dynamic body whose only collider is a trigger falls through what it meets and reports it.
+TEST_F(Collisions, ADynamicBodyWithOnlyATriggerFallsThroughTheFloor) {
+    auto* floorLog = Floor()->AddComponent<ContactLog>();
+    auto* probe = Object("Probe", {0, 1, 0});
+    Sphere(probe, 0.5f, true);
+    Body(probe, false);
+    Step(90);
+    const Vec3 at = probe->transform().position();
+    EXPECT_LT(at.y, -2.0f);
+    EXPECT_TRUE(IsFinite(at));
+    EXPECT_EQ(floorLog->Collapsed(), (std::vector<std::string>{"enter:Probe", "stay:Probe", "exit:Probe"}));
+}

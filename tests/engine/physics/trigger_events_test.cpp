@@ -319,3 +319,31 @@ TEST_F(TriggerEvents, AFreshCopyPlacedOnADestroyedOneDoesNotMeetIt) {
 }
 
 }  // namespace
+
+// Trigger pairs are only looked for while the world holds a trigger: making one, unmaking it and
+// bringing it back must each be seen at the next step.
+TEST_F(TriggerEvents, TheOnlyTriggerOfAWorldStartsAndEndsPairsAsItComesAndGoes) {
+    auto* zone = Object("Zone");
+    auto* zoneCollider = Box(zone, {4, 4, 4});
+    auto* log = zone->AddComponent<ContactLog>();
+    auto* runner = Object("Runner", {0, 0, 0.5f});
+    Body(runner, true);
+    Sphere(runner, 0.5f);
+    Step(3);
+    EXPECT_TRUE(log->calls.empty());  // two solids: no trigger pair, and no dynamic body to collide
+    zoneCollider->SetTrigger(true);
+    Step(2);
+    zoneCollider->SetTrigger(false);
+    Step(2);
+    zoneCollider->SetTrigger(true);
+    Step();
+    zoneCollider->SetEnabled(false);
+    Step(2);
+    zoneCollider->SetEnabled(true);
+    Step();
+    std::vector<std::string> changes;
+    for (const std::string& call : log->calls)
+        if (call != "stay:Runner") changes.push_back(call);
+    EXPECT_EQ(changes, (std::vector<std::string>{"enter:Runner", "exit:Runner", "enter:Runner", "exit:Runner",
+                                                 "enter:Runner"}));
+}

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_library.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shape_colliders.h"
+#include "engine/setup/standard_subsystems.h"
 #include "game/bar/bar_manager.h"
 #include "game/bar/color_bucket.h"
 #include "game/character/runner_character.h"
@@ -93,4 +96,33 @@ TEST(ConstructionPlot, OnHitFreesTheBodyPushesItAlongTheDirectionAndSwitchesTheT
 TEST(ConstructionPlot, CreateWithoutATemplateGivesNothing) {
     RunnerScene s;
     EXPECT_EQ(ConstructionPlot::Create(s.world, nullptr), nullptr);
+}
+
+// A knocked-away plot of the shipped template that comes to rest on the level's thin ground falls
+// asleep, so that it costs no physics for the rest of the level (resting, its speed still flickers
+// up to about 0.16 units per second now and then).
+TEST(ConstructionPlot, TheShippedPlotKnockedAwayFallsAsleepOnTheGround) {
+    engine::World world;
+    engine::SubsystemOptions options;
+    options.dataDir = (std::filesystem::temp_directory_path() / "construction-plot-sleep-test").string();
+    engine::InstallStandardSubsystems(world, options);
+    world.assets().AddRoot(std::string(BR_SOURCE_DIR) + "/assets");
+    auto* ground = world.CreateObject("Ground");  // as the game scene's
+    ground->transform().SetPosition({0, -0.1f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({400, 0.1f, 700});
+    engine::GameObject* plot = ConstructionPlot::Create(
+        world, world.assets().LoadTemplate("templates/construction_plot.template.json"));
+    ASSERT_TRUE(plot);
+    plot->transform().SetPosition({0, -0.05f, 0});
+    world.RunFrame(1.0f / 60);
+    // Knocked as a runner knocks it: its trigger goes and it flies off.
+    auto& component = *plot->GetComponent<ConstructionPlot>();
+    component.boxCollider->SetEnabled(false);
+    auto* body = plot->GetComponent<engine::RigidBody>();
+    body->SetKinematic(false);
+    body->AddImpulse(engine::Vec3(0.2f, 0.3f, 1) * 1.5f);
+    for (int frame = 0; frame < 60 * 12 && !body->IsSleeping(); ++frame) world.RunFrame(1.0f / 60);
+    EXPECT_TRUE(body->IsSleeping());
+    EXPECT_GT(plot->transform().position().z, 0.5f);
+    EXPECT_NEAR(plot->transform().position().y, -0.05f, 0.1f);
 }

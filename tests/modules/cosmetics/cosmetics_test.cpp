@@ -201,6 +201,77 @@ TEST_F(CosmeticsTest, FloatingBobsAboveItsStartAndSpinsAtItsRate) {
     EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), engine::EulerDegrees({0, 180, 0}))), 1, 1e-3);
 }
 
+// The spin turns about the world's vertical axis whatever its parents' turns and tilts.
+TEST_F(CosmeticsTest, FloatingSpinsAboutTheWorldVerticalUnderAnyParent) {
+    const struct {
+        const char* name;
+        engine::Vec3 grandparentDegrees, parentDegrees;
+    } cases[] = {
+        {"yawed", {0, 0, 0}, {0, 40, 0}},
+        {"tilted", {0, 0, 0}, {90, 0, 0}},
+        {"tilted twice", {30, 0, 0}, {0, 0, 45}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* grandparent = world.CreateObject("Shelf");
+        grandparent->transform().SetLocalRotation(engine::EulerDegrees(c.grandparentDegrees));
+        auto* parent = world.CreateObject("Stand", &grandparent->transform());
+        parent->transform().SetLocalRotation(engine::EulerDegrees(c.parentDegrees));
+        auto* go = Staged("Gem");
+        go->transform().SetParent(&parent->transform(), false);
+        go->transform().SetLocalRotation(engine::EulerDegrees({10, 20, 0}));
+        const engine::Quat start = go->transform().rotation();
+        auto* floating = go->AddComponent<FloatingAnimation>();
+        floating->startOnAwake = false;
+        floating->yRotationSpeed = 90;
+        go->SetActive(true);
+        Frames(60);  // 1 s at 90 degrees per second
+        const engine::Quat expected = glm::angleAxis(glm::radians(90.0f), engine::Vec3(0, 1, 0)) * start;
+        EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), expected)), 1, 1e-4);
+        EXPECT_NEAR(
+            std::abs(glm::dot(parent->transform().localRotation(), engine::EulerDegrees(c.parentDegrees))), 1,
+            1e-6);
+    }
+}
+
+// A parent that turns, or a new parent, while the object spins: the spin goes on about the world
+// vertical from the object's new placement.
+TEST_F(CosmeticsTest, FloatingSpinFollowsAParentThatTurnsOrChanges) {
+    auto* stand = world.CreateObject("Stand");
+    auto* other = world.CreateObject("OtherStand");
+    other->transform().SetLocalRotation(engine::EulerDegrees({0, 0, 60}));
+    auto* go = Staged("Gem");
+    go->transform().SetParent(&stand->transform(), false);
+    auto* floating = go->AddComponent<FloatingAnimation>();
+    floating->startOnAwake = false;
+    floating->yRotationSpeed = 90;
+    go->SetActive(true);
+    const auto quarterSecondOn = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const engine::Quat from = go->transform().rotation();
+        Frames(15);
+        const engine::Quat expected = glm::angleAxis(glm::radians(22.5f), engine::Vec3(0, 1, 0)) * from;
+        EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), expected)), 1, 1e-4);
+    };
+    quarterSecondOn("still parent");
+    stand->transform().SetLocalRotation(engine::EulerDegrees({90, 0, 0}));
+    quarterSecondOn("parent turned");
+    go->transform().SetParent(&other->transform(), true);
+    quarterSecondOn("new parent");
+}
+
+TEST_F(CosmeticsTest, FloatingSpinFollowsAChangeOfRate) {
+    auto* go = Staged("Gem");
+    auto* floating = go->AddComponent<FloatingAnimation>();
+    floating->startOnAwake = false;
+    floating->yRotationSpeed = 90;
+    go->SetActive(true);
+    Frames(30);
+    floating->yRotationSpeed = -90;
+    Frames(30);  // back where it started
+    EXPECT_NEAR(std::abs(glm::dot(go->transform().rotation(), engine::Quat(1, 0, 0, 0))), 1, 1e-4);
+}
+
 TEST_F(CosmeticsTest, FloatingRestartsFromTheCurrentHeight) {
     auto* go = Staged("Coin");
     auto* floating = go->AddComponent<FloatingAnimation>();
