@@ -77,8 +77,19 @@ struct LayerOverlapFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 collision algorithms, and making
+// them writes to every element: a few milliseconds of every start-up. Our scenes keep far fewer
+// pairs at once, and past its pool Bullet takes memory from the heap, so smaller pools change
+// nothing a step computes.
+inline btDefaultCollisionConstructionInfo SmallCollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct BulletWorlds {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{SmallCollisionPools()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
