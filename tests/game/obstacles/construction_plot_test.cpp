@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -16,6 +15,7 @@
 #include "game/character/runner_character.h"
 #include "game/flow/runner_scene_fixture.h"
 #include "game/plots/construction_plot.h"
+#include "support/scratch_folder.h"
 
 using runner_testing::RunnerScene;
 
@@ -102,9 +102,10 @@ TEST(ConstructionPlot, CreateWithoutATemplateGivesNothing) {
 // asleep, so that it costs no physics for the rest of the level (resting, its speed still flickers
 // up to about 0.16 units per second now and then).
 TEST(ConstructionPlot, TheShippedPlotKnockedAwayFallsAsleepOnTheGround) {
+    test_support::ScratchFolder scratch{"br-construction-plot"};  // outlives the world, which saves into it
     engine::World world;
     engine::SubsystemOptions options;
-    options.dataDir = (std::filesystem::temp_directory_path() / "construction-plot-sleep-test").string();
+    options.dataDir = scratch.path().string();
     engine::InstallStandardSubsystems(world, options);
     world.assets().AddRoot(std::string(BR_SOURCE_DIR) + "/assets");
     auto* ground = world.CreateObject("Ground");  // as the game scene's

@@ -1,7 +1,6 @@
 // The pooled effects of a pickup, with the shipped pickup, splash and label templates.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -15,6 +14,7 @@
 #include "game/particles/particles_launcher.h"
 #include "game/pickups/color_bucket_pickable.h"
 #include "modules/pooling/prefab_pool_manager.h"
+#include "support/scratch_folder.h"
 
 using Quorvix::Modules::Poolable;
 using Quorvix::Modules::PrefabPoolManager;
@@ -27,7 +27,7 @@ class EffectsScene {
 public:
     explicit EffectsScene(bool withPool = true) {
         engine::SubsystemOptions options;
-        options.dataDir = (std::filesystem::temp_directory_path() / "pickup-feedback-test").string();
+        options.dataDir = scratch_.path().string();
         engine::InstallStandardSubsystems(world, options);
         world.assets().AddRoot(std::string(BR_SOURCE_DIR) + "/assets");
         std::string managers = withPool ? R"(["#score", "#config", "#pool"])" : R"(["#score", "#config"])";
@@ -59,6 +59,7 @@ public:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) world.RunFrame(1 / 60.f);
     }
+    test_support::ScratchFolder scratch_{"br-pickup-feedback"};  // outlives the world, which saves into it
     engine::World world;
     std::string error;
 };

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 
@@ -25,6 +24,7 @@
 #include "modules/physics/destructible.h"
 #include "modules/pooling/poolable.h"
 #include "modules/pooling/prefab_pool_manager.h"
+#include "support/scratch_folder.h"
 
 using namespace Quorvix::Modules;
 
@@ -35,7 +35,7 @@ public:
     // `name` of a sample under assets/samples/, or a scene file's path from the source folder.
     explicit ModuleSample(const std::string& name) {
         engine::SubsystemOptions options;
-        options.dataDir = (std::filesystem::temp_directory_path() / "module-samples-test").string();
+        options.dataDir = scratch_.path().string();
         engine::InstallStandardSubsystems(world, options);
         world.assets().AddRoot(std::string(BR_SOURCE_DIR) + "/assets");
         const std::string source(BR_SOURCE_DIR);
@@ -53,6 +53,7 @@ public:
     void Seconds(double s) {
         for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) world.RunFrame(1 / 60.f);
     }
+    test_support::ScratchFolder scratch_{"br-module-samples"};  // outlives the world, which saves into it
     engine::World world;
     std::string error;
 };
