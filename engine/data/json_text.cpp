@@ -238,14 +238,46 @@ void AppendNewMember(Json& object, std::string key, Json value) {
     object.get_ptr<Json::object_t*>()->Container::emplace_back(std::move(key), std::move(value));
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts `text`, or 0 when it is not one
+// (a stray continuation byte, a cut sequence, an overlong form, a surrogate or past U+10FFFF).
+size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length;
+    unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    return length;
+}
+
+}  // namespace
+
 std::string EscapeForMessage(std::string_view text, size_t maxChars) {
     std::string out;
     out.reserve(std::min(text.size(), maxChars) + 8);
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size();) {
         if (out.size() >= maxChars) {
             out += "...";
             break;
         }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char code[8];
         switch (c) {
             case '\n':
                 out += "\\n";
@@ -258,13 +290,21 @@ std::string EscapeForMessage(std::string_view text, size_t maxChars) {
                 break;
             default:
                 if (c < 0x20 || c == 0x7f) {
-                    char code[8];
                     std::snprintf(code, sizeof(code), "\\u%04x", c);
                     out += code;
-                } else {
+                } else if (c < 0x80) {
                     out += static_cast<char>(c);
+                } else if (size_t length = Utf8SequenceLength(text.substr(i)); length > 0) {
+                    // Whole characters only, so a terminal never receives half of one.
+                    out.append(text.substr(i, length));
+                    i += length;
+                    continue;
+                } else {
+                    std::snprintf(code, sizeof(code), "\\x%02x", c);
+                    out += code;
                 }
         }
+        ++i;
     }
     return out;
 }

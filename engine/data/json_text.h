@@ -23,8 +23,9 @@ bool TryParseJson(std::string_view text, Json& out, std::string& error);
 // Adds a key to an object that is known not to hold it yet, without the linear search of `json[key]`.
 void AppendNewMember(Json& object, std::string key, Json value);
 
-// `text` with its control characters escaped as in JSON (\n, \t, \u001b), and cut to `maxChars`
-// with "..." when longer: safe to put between quotes in a one-line message.
+// `text` with its control characters escaped as in JSON (\n, \t, \u001b) and each byte that is not
+// part of well-formed UTF-8 as \xff, cut to `maxChars` with "..." when longer: safe to put between
+// quotes in a one-line message.
 std::string EscapeForMessage(std::string_view text, size_t maxChars = 200);
 
 // Reads a whole regular file; a folder, device or pipe is refused without blocking. Returns "" on

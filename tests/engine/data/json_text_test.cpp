@@ -84,6 +84,12 @@ TEST(JsonTextTest, EscapeForMessageKeepsOneLine) {
         {"\x1b[2J", "\\u001b[2J"},
         {std::string("nul\0", 4), "nul\\u0000"},
         {"caf\xc3\xa9", "caf\xc3\xa9"},
+        {"\xf0\x9f\x8e\xa8 4-byte", "\xf0\x9f\x8e\xa8 4-byte"},
+        {"stray \xff", "stray \\xff"},
+        {"cut \xc3", "cut \\xc3"},
+        {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+        {"lone \xa9 tail", "lone \\xa9 tail"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(EscapeForMessage(in), out);
     EXPECT_EQ(EscapeForMessage(std::string(500, 'x'), 10), std::string(10, 'x') + "...");
