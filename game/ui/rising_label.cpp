@@ -47,7 +47,7 @@ void RisingLabel::OnUpdate() {
     for (auto& [t, color] : texts) {
         if (!t) continue;
         engine::Color c = color;
-        c.a = color.a * (1 - f * f);
+        c.a = color.a * (1 - f) * (1 - f);
         t->color = c;
     }
     if (f >= 1) rising = false;
