@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using e2e_support::Outcome;
 using e2e_support::ReadText;
 
-const std::string kGameScene = std::string(BR_SOURCE_DIR) + "/assets/scenes/game.scene.json";
+const std::string kDisplayTestScene = std::string(BR_SOURCE_DIR) + "/assets/scenes/game.scene.json";
 
 // Runs `executable` with `arguments` (already quoted) in `dir`, standard error kept in a file.
 Outcome RunIn(const fs::path& dir, const std::string& environment, const std::string& executable,
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawlessRun{"OneHeadlessFrame", "--headless --frames 1"},
                       // The game scene's panels and labels hold texts, which nothing draws headless.
                       DrawlessRun{"BotPlaysTheGameScene",
-                                  "--headless --autoplay --frames 600 --scene '" + kGameScene + "'"}),
+                                  "--headless --autoplay --frames 600 --scene '" + kDisplayTestScene + "'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DisplayModule, AScreenshotLoadsItAndItsLibraries) {
@@ -104,7 +104,8 @@ protected:
 };
 
 TEST_F(WithoutTheModule, AHeadlessRunPlaysTheSameGame) {
-    const std::string play = "--headless --autoplay --frames 900 --scene '" + kGameScene + "' --trace ";
+    const std::string play =
+        "--headless --autoplay --frames 900 --scene '" + kDisplayTestScene + "' --trace ";
     test_support::ScratchFolder dir("br-display-module");
     const fs::path withModule = dir.path() / "with.jsonl";
     ASSERT_EQ(
