@@ -29,7 +29,6 @@ std::unique_ptr<engine::log::FileLog> OpenLog(const app::Options& options) {
     auto log = std::make_unique<engine::log::FileLog>(file, terminalFrom, error);
     if (!error.empty()) engine::log::Warning(error + "; the log goes to standard error only");
     engine::log::Info("balance-runner " BR_VERSION);
-    engine::log::Info(engine::SdlVersion());
     engine::log::Info(engine::BulletVersion());
     return log;
 }

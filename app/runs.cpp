@@ -22,7 +22,7 @@
 #include "engine/input/input_script.h"
 #include "engine/prefs/atomic_file.h"
 #include "engine/render/gl/screenshot.h"
-#include "engine/setup/platform_versions.h"
+#include "engine/setup/display_services.h"
 #include "engine/setup/standard_subsystems.h"
 
 namespace app {
@@ -189,14 +189,21 @@ int RunHeadless(const Options& options) {
         return 2;
     }
     if (!options.screenshot.empty()) {
-        screenshot = std::make_unique<engine::Screenshot>(options.screenshot, options.atFrame);
-        if (std::string error; !screenshot->Prepare(*world, error)) {
+        std::string error;
+        const engine::DisplayServices* display = engine::Display(error);
+        if (!display) {
+            PrintError("no screenshot can be taken: " + error);
+            return 2;
+        }
+        engine::log::Info(display->SdlVersion());
+        screenshot = display->MakeScreenshot(options.screenshot, options.atFrame);
+        if (!screenshot->Prepare(*world, error)) {
             PrintError(error);
             return 2;
         }
-        engine::log::Info(engine::GlVersion());
+        engine::log::Info(display->GlVersion());
     } else {
-        engine::log::Info("OpenGL: not used (a headless run without --screenshot draws nothing)");
+        engine::log::Info("SDL and OpenGL: not used (a headless run without --screenshot draws nothing)");
     }
     std::optional<engine::InputScript> script;
     if (!options.input.empty()) {

@@ -61,9 +61,9 @@ void RememberPlacement(const engine::Window& window, engine::World& world) {
     prefs->SetInt(kWindowFullscreen, p.fullscreen ? 1 : 0);
 }
 
-}  // namespace
-
-int RunWindowed(const Options& options) {
+// The windowed run itself, bound inside this file: in the desktop executable's window-system module,
+// a call of RunWindowed would reach the executable's own RunWindowed, which loads this module.
+int RunInWindow(const Options& options) {
     engine::WindowOptions windowOptions;
     windowOptions.width = options.screenWidth;
     windowOptions.height = options.screenHeight;
@@ -75,6 +75,7 @@ int RunWindowed(const Options& options) {
         PrintError(error + " (try --headless)");
         return 2;
     }
+    engine::log::Info(engine::SdlVersion());
     engine::log::Info(engine::GlVersion());
     auto world = std::make_unique<engine::World>();
     std::ofstream traceFile;
@@ -119,4 +120,15 @@ int RunWindowed(const Options& options) {
     return 0;
 }
 
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    return RunInWindow(options);
+}
+
 }  // namespace app
+
+// The windowed run's entry in the window-system module, for the desktop executable.
+extern "C" int br_run_windowed(const app::Options& options) {
+    return app::RunInWindow(options);
+}

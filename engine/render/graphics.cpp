@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/setup/display_services.h"
 #include "engine/text/font_library.h"
 
 namespace engine {
@@ -14,8 +16,28 @@ Graphics::Graphics(World& world, int screenWidth, int screenHeight) : world_(wor
 
 Graphics::~Graphics() = default;
 
+namespace {
+
+// Texts drawn where the window-system side cannot be loaded: empty images, as without a Graphics.
+class NoFontLibrary final : public FontLibrary {
+public:
+    TextImage Render(const std::string&, int, const std::string&, HorizontalAlign, int) override {
+        return {};
+    }
+};
+
+}  // namespace
+
 FontLibrary& Graphics::fonts() {
-    if (!fonts_) fonts_ = std::make_unique<FontLibrary>(world_.assets());
+    if (!fonts_) {
+        std::string error;
+        if (const DisplayServices* display = Display(error)) {
+            fonts_ = display->MakeFontLibrary(world_.assets());
+        } else {
+            log::Warning("text cannot be drawn: " + error);
+            fonts_ = std::make_unique<NoFontLibrary>();
+        }
+    }
     return *fonts_;
 }
 

@@ -5,10 +5,13 @@
 
 namespace engine {
 
-// "SDL 2.26.5 (built with 2.26.5)".
-std::string SdlVersion();
 // "Bullet 3.24".
 std::string BulletVersion();
+
+// The next two are defined on the window-system side (display_services.cpp); code outside it asks
+// through Display().
+// "SDL 2.26.5 (built with 2.26.5)".
+std::string SdlVersion();
 // "OpenGL 4.5 (Core Profile) Mesa ... on llvmpipe ..."; call only with a current GL context.
 std::string GlVersion();
 

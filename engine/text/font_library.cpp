@@ -5,21 +5,44 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/data/asset_library.h"
 
 namespace engine {
 
-FontLibrary::FontLibrary(AssetLibrary& assets) : assets_(assets) {}
+namespace {
 
-FontLibrary::~FontLibrary() {
+class TtfFontLibrary final : public FontLibrary {
+public:
+    explicit TtfFontLibrary(AssetLibrary& assets) : assets_(assets) {}
+    ~TtfFontLibrary() override;
+    TtfFontLibrary(const TtfFontLibrary&) = delete;
+    TtfFontLibrary& operator=(const TtfFontLibrary&) = delete;
+
+    TextImage Render(const std::string& font, int pixelSize, const std::string& text, HorizontalAlign align,
+                     int outline) override;
+
+private:
+    TTF_Font* Open(const std::string& font, int pixelSize);
+    TTF_Font* TryOpen(const std::string& font, int pixelSize);
+
+    AssetLibrary& assets_;
+    bool ready_ = false;
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::set<std::string> warned_;
+};
+
+TtfFontLibrary::~TtfFontLibrary() {
     for (auto& [key, font] : fonts_)
         if (font) TTF_CloseFont(font);
     if (ready_) TTF_Quit();
 }
 
-TTF_Font* FontLibrary::TryOpen(const std::string& font, int pixelSize) {
+TTF_Font* TtfFontLibrary::TryOpen(const std::string& font, int pixelSize) {
     auto key = std::make_pair(font, pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
@@ -34,7 +57,7 @@ TTF_Font* FontLibrary::TryOpen(const std::string& font, int pixelSize) {
     return opened;
 }
 
-TTF_Font* FontLibrary::Open(const std::string& font, int pixelSize) {
+TTF_Font* TtfFontLibrary::Open(const std::string& font, int pixelSize) {
     if (!ready_) {
         if (TTF_Init() != 0) {
             if (warned_.insert("").second)
@@ -49,8 +72,8 @@ TTF_Font* FontLibrary::Open(const std::string& font, int pixelSize) {
     return TryOpen(kDefaultFont, pixelSize);
 }
 
-TextImage FontLibrary::Render(const std::string& font, int pixelSize, const std::string& text,
-                              HorizontalAlign align, int outline) {
+TextImage TtfFontLibrary::Render(const std::string& font, int pixelSize, const std::string& text,
+                                 HorizontalAlign align, int outline) {
     TextImage image;
     if (text.empty()) return image;
     pixelSize = std::clamp(pixelSize, 4, 512);
@@ -104,6 +127,12 @@ TextImage FontLibrary::Render(const std::string& font, int pixelSize, const std:
     SDL_FreeSurface(rgba);
     image.texture = Texture::FromPixels(image.width, image.height, std::move(pixels));
     return image;
+}
+
+}  // namespace
+
+std::unique_ptr<FontLibrary> MakeFontLibrary(AssetLibrary& assets) {
+    return std::make_unique<TtfFontLibrary>(assets);
 }
 
 }  // namespace engine

@@ -3,15 +3,11 @@
 // with the shipped default font, or as a magenta block when even that is missing.
 #pragma once
 
-#include <map>
-#include <set>
+#include <memory>
 #include <string>
-#include <utility>
 
 #include "engine/render/texture.h"
 #include "engine/text/text_alignment.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
@@ -24,29 +20,23 @@ struct TextImage {
     int lines = 1;
 };
 
+// An interface, so that code drawing text needs none of the font libraries until a text is drawn:
+// the implementation lives on the window-system side of the platform layer (display_services.h).
 class FontLibrary {
 public:
     static constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
 
-    explicit FontLibrary(AssetLibrary& assets);
-    ~FontLibrary();
-    FontLibrary(const FontLibrary&) = delete;
-    FontLibrary& operator=(const FontLibrary&) = delete;
+    virtual ~FontLibrary() = default;
 
     // `text` may hold several lines separated by '\n'. An empty text gives an empty image. With an
     // `outline` (pixels, 0 for none) the white glyphs sit on a black rim, which the drawing colour
     // leaves black, so a label reads on any background.
-    TextImage Render(const std::string& font, int pixelSize, const std::string& text, HorizontalAlign align,
-                     int outline = 0);
-
-private:
-    TTF_Font* Open(const std::string& font, int pixelSize);
-    TTF_Font* TryOpen(const std::string& font, int pixelSize);
-
-    AssetLibrary& assets_;
-    bool ready_ = false;
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
-    std::set<std::string> warned_;
+    virtual TextImage Render(const std::string& font, int pixelSize, const std::string& text,
+                             HorizontalAlign align, int outline = 0) = 0;
 };
+
+// The font library on SDL_ttf. Code outside the window-system side gets one through
+// Display()->MakeFontLibrary, which loads that side first where it is a module of its own.
+std::unique_ptr<FontLibrary> MakeFontLibrary(AssetLibrary& assets);
 
 }  // namespace engine

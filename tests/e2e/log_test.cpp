@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,12 +76,25 @@ TEST(LogFile, LivesInTheXdgStateFolderAndStartsWithTheLibraryVersions) {
     ASSERT_TRUE(fs::exists(file));
     std::ifstream in(file);
     std::vector<std::string> head;
-    for (std::string line; head.size() < 4 && std::getline(in, line);) head.push_back(line);
-    ASSERT_EQ(head.size(), 4u);
+    for (std::string line; head.size() < 3 && std::getline(in, line);) head.push_back(line);
+    ASSERT_EQ(head.size(), 3u);
     EXPECT_NE(head[0].find("info: balance-runner "), std::string::npos) << head[0];
-    EXPECT_NE(head[1].find("info: SDL 2."), std::string::npos) << head[1];
-    EXPECT_NE(head[2].find("info: Bullet 3."), std::string::npos) << head[2];
-    EXPECT_NE(head[3].find("info: OpenGL"), std::string::npos) << head[3];
+    EXPECT_NE(head[1].find("info: Bullet 3."), std::string::npos) << head[1];
+    // A headless run that draws nothing does not load SDL or GL, so it names neither version.
+    EXPECT_NE(head[2].find("info: SDL and OpenGL: not used"), std::string::npos) << head[2];
+}
+
+TEST(LogFile, AScreenshotRunNamesTheSdlAndOpenGlVersions) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display for an OpenGL context";
+    fs::path dir = Scratch("screenshot");
+    ASSERT_EQ(RunGame(dir, "",
+                      "--log-file '" + (dir / "game.log").string() + "' --screenshot '" +
+                          (dir / "shot.png").string() + "' --at-frame 2"),
+              0);
+    const std::string log = ReadText(dir / "game.log");
+    const size_t sdl = log.find("info: SDL 2.");
+    EXPECT_NE(sdl, std::string::npos) << log;
+    EXPECT_NE(log.find("info: OpenGL", sdl), std::string::npos) << log;
 }
 
 TEST(LogFile, AnUnwritableLogFileIsAWarningAndTheRunGoesOn) {

@@ -8,10 +8,26 @@
 
 namespace engine {
 
-Screenshot::Screenshot(std::string path, int64_t frame) : path_(std::move(path)), frame_(frame) {}
-Screenshot::~Screenshot() = default;
+namespace {
 
-bool Screenshot::Prepare(World& world, std::string& error) {
+class OffscreenScreenshot final : public Screenshot {
+public:
+    OffscreenScreenshot(std::string path, int64_t frame) : path_(std::move(path)), frame_(frame) {}
+
+    bool Prepare(World& world, std::string& error) override;
+    void BeforeFrame(World& world) override;
+    bool AfterFrame(World& world, std::string& error) override;
+    bool written() const override { return written_; }
+
+private:
+    std::string path_;
+    int64_t frame_;
+    std::unique_ptr<OffscreenContext> context_;
+    GlRenderer* renderer_ = nullptr;
+    bool written_ = false;
+};
+
+bool OffscreenScreenshot::Prepare(World& world, std::string& error) {
     std::string why;
     context_ = OffscreenContext::Create(why);
     if (!context_) {
@@ -27,11 +43,11 @@ bool Screenshot::Prepare(World& world, std::string& error) {
     return true;
 }
 
-void Screenshot::BeforeFrame(World& world) {
+void OffscreenScreenshot::BeforeFrame(World& world) {
     world.SetDrawing(renderer_ && world.time().frameCount + 1 == frame_);
 }
 
-bool Screenshot::AfterFrame(World& world, std::string& error) {
+bool OffscreenScreenshot::AfterFrame(World& world, std::string& error) {
     if (!renderer_ || written_ || world.time().frameCount != frame_) return true;
     world.SetDrawing(false);
     int width = 0, height = 0;
@@ -39,6 +55,12 @@ bool Screenshot::AfterFrame(World& world, std::string& error) {
     if (!WritePng(path_, width, height, pixels, error)) return false;
     written_ = true;
     return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Screenshot> MakeScreenshot(std::string path, int64_t frame) {
+    return std::make_unique<OffscreenScreenshot>(std::move(path), frame);
 }
 
 }  // namespace engine

@@ -9,29 +9,25 @@
 namespace engine {
 
 class World;
-class GlRenderer;
-class OffscreenContext;
 
+// An interface, so that a headless run needs no GL until it takes a screenshot: the implementation
+// lives on the window-system side of the platform layer (display_services.h).
 class Screenshot {
 public:
-    Screenshot(std::string path, int64_t frame);
-    ~Screenshot();
+    virtual ~Screenshot() = default;
 
     // Makes a GL context and installs the renderer; false with one line in `error` when no GL
     // context can be had.
-    bool Prepare(World& world, std::string& error);
+    virtual bool Prepare(World& world, std::string& error) = 0;
     // Call before and after each frame: the chosen frame is drawn and written.
-    void BeforeFrame(World& world);
+    virtual void BeforeFrame(World& world) = 0;
     // False with `error` set when the PNG could not be written.
-    bool AfterFrame(World& world, std::string& error);
-    bool written() const { return written_; }
-
-private:
-    std::string path_;
-    int64_t frame_;
-    std::unique_ptr<OffscreenContext> context_;
-    GlRenderer* renderer_ = nullptr;
-    bool written_ = false;
+    virtual bool AfterFrame(World& world, std::string& error) = 0;
+    virtual bool written() const = 0;
 };
+
+// The screenshot of frame `frame` into the PNG file `path`. Code outside the window-system side gets
+// one through Display()->MakeScreenshot, which loads that side first where it is a module of its own.
+std::unique_ptr<Screenshot> MakeScreenshot(std::string path, int64_t frame);
 
 }  // namespace engine

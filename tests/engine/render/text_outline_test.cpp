@@ -28,10 +28,10 @@ Counts CountOpaque(const engine::TextImage& image) {
 TEST(TextOutline, AnOutlineAddsABlackRimAroundTheWhiteGlyphs) {
     engine::AssetLibrary assets;
     assets.AddRoot((std::filesystem::path(BR_SOURCE_DIR) / "assets").string());
-    engine::FontLibrary fonts(assets);
-    const auto plain = fonts.Render("fonts/DejaVuSans-Bold.ttf", 64, "20", engine::HorizontalAlign::Center);
+    auto fonts = engine::MakeFontLibrary(assets);
+    const auto plain = fonts->Render("fonts/DejaVuSans-Bold.ttf", 64, "20", engine::HorizontalAlign::Center);
     const auto rimmed =
-        fonts.Render("fonts/DejaVuSans-Bold.ttf", 64, "20", engine::HorizontalAlign::Center, 5);
+        fonts->Render("fonts/DejaVuSans-Bold.ttf", 64, "20", engine::HorizontalAlign::Center, 5);
     ASSERT_TRUE(plain.texture && rimmed.texture);
     EXPECT_EQ(rimmed.width, plain.width + 10);
     EXPECT_EQ(rimmed.height, plain.height + 10);

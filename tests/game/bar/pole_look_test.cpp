@@ -56,7 +56,7 @@ bool IsBlue(int r, int g, int b) {
 
 TEST(PoleLook, AHeavierRightBucketTurnsThePoleAndGrows) {
     std::string path = testing::TempDir() + "pole_look.png";
-    auto shot = std::make_unique<engine::Screenshot>(path, 12);
+    auto shot = engine::MakeScreenshot(path, 12);
     gamebar_testing::PoleScene s;
     auto* camera = s.world.CreateObject("Camera");
     // Behind the runner and above, looking down into the buckets.
