@@ -108,6 +108,8 @@ Json AssetLibrary::TakeParsed(const fs::path& file, const std::string& shown) {
 }
 
 TemplateRef AssetLibrary::LoadTemplate(const std::string& path) {
+    // A path found as it is given is already normal (the cache holds normal paths only).
+    if (auto given = templates_.find(path); given != templates_.end()) return given->second;
     const std::string relativePath = fs::path(path).lexically_normal().generic_string();
     auto cached = templates_.find(relativePath);
     if (cached != templates_.end()) return cached->second;
@@ -127,6 +129,7 @@ TemplateRef AssetLibrary::LoadTemplate(const std::string& path) {
 }
 
 std::shared_ptr<Asset> AssetLibrary::LoadAsset(const std::string& path) {
+    if (auto given = assets_.find(path); given != assets_.end()) return given->second;
     const std::string relativePath = fs::path(path).lexically_normal().generic_string();
     auto cached = assets_.find(relativePath);
     if (cached != assets_.end()) return cached->second;

@@ -74,8 +74,9 @@ std::string ReasonOf(const std::string& what) {
 using Members = Json::object_t::Container;
 
 // Builds the parsed value. The library's own builder adds each key through the ordered object's
-// linear search, so an object of n keys costs n² steps; this one appends and looks repeated keys
-// up in a table.
+// linear search, so an object of n keys costs n² steps, and grows every list and object one item
+// at a time. This one keeps the items of the open lists and objects on a stack and makes each
+// list or object once, at its end, with its exact size; repeated keys are looked up in a table.
 class LinearBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -94,40 +95,50 @@ public:
     bool string(string_t& v) { return Put(std::move(v)); }
     bool binary(binary_t& v) { return Put(Json::binary(std::move(v))); }
     bool start_object(std::size_t) {
-        Json* made = Put(Json::object());
-        open_.push_back({made, {}});
+        open_.push_back({values_.size(), keys_.size()});
         return true;
     }
     bool key(string_t& k) {
-        Open& top = open_.back();
-        Members& members = *top.value->get_ptr<Json::object_t*>();
-        // A repeated key keeps its first place and takes the last value, as the library does.
-        if (auto found = Find(top, members, k); found != nullptr) {
-            slot_ = found;
-            return true;
-        }
-        members.emplace_back(k, nullptr);
-        if (!top.index.empty() || members.size() > kScanLimit) {
-            if (top.index.empty())
-                for (size_t i = 0; i < members.size(); ++i) top.index.emplace(members[i].first, i);
-            else
-                top.index.emplace(k, members.size() - 1);
-        }
-        slot_ = &members.back().second;
+        keys_.push_back(std::move(k));
         return true;
     }
     bool end_object() {
+        const Open top = open_.back();
         open_.pop_back();
-        return true;
+        Json made = Json::object();
+        Members& members = *made.get_ptr<Json::object_t*>();
+        const size_t count = keys_.size() - top.firstKey;
+        members.reserve(count);
+        // A repeated key keeps its first place and takes the last value, as the library does.
+        index_.clear();
+        for (size_t i = 0; i < count; ++i) {
+            std::string& k = keys_[top.firstKey + i];
+            Json& v = values_[top.firstValue + i];
+            if (Json* found = Find(members, k, count > kScanLimit)) {
+                *found = std::move(v);
+                continue;
+            }
+            members.emplace_back(std::move(k), std::move(v));
+            if (count > kScanLimit) index_.emplace(members.back().first, members.size() - 1);
+        }
+        index_.clear();
+        keys_.resize(top.firstKey);
+        values_.resize(top.firstValue);
+        return Put(std::move(made));
     }
     bool start_array(std::size_t) {
-        Json* made = Put(Json::array());
-        open_.push_back({made, {}});
+        open_.push_back({values_.size(), keys_.size()});
         return true;
     }
     bool end_array() {
+        const Open top = open_.back();
         open_.pop_back();
-        return true;
+        Json made = Json::array();
+        auto& items = *made.get_ptr<Json::array_t*>();
+        items.assign(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(top.firstValue)),
+                     std::make_move_iterator(values_.end()));
+        values_.resize(top.firstValue);
+        return Put(std::move(made));
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         errorPosition_ = position;
@@ -140,40 +151,36 @@ public:
 
 private:
     struct Open {
-        Json* value;
-        std::unordered_map<std::string, size_t> index;
+        size_t firstValue;
+        size_t firstKey;
     };
 
-    static Json* Find(Open& top, Members& members, const std::string& k) {
-        if (!top.index.empty()) {
-            auto it = top.index.find(k);
-            return it == top.index.end() ? nullptr : &members[it->second].second;
+    Json* Find(Members& members, const std::string& k, bool indexed) {
+        if (indexed) {
+            auto it = index_.find(k);
+            return it == index_.end() ? nullptr : &members[it->second].second;
         }
         for (auto& member : members)
             if (member.first == k) return &member.second;
         return nullptr;
     }
 
-    // Places a value where the text is: the root, the next item of a list or the value of the key
-    // just read. Returns where it now lives.
+    // The root, or the next item of the innermost open list or object.
     template <class V>
-    Json* Put(V&& v) {
-        if (open_.empty()) {
+    bool Put(V&& v) {
+        if (open_.empty())
             root_ = Json(std::forward<V>(v));
-            return &root_;
-        }
-        Json& parent = *open_.back().value;
-        if (parent.is_array()) {
-            parent.get_ptr<Json::array_t*>()->emplace_back(std::forward<V>(v));
-            return &parent.get_ptr<Json::array_t*>()->back();
-        }
-        *slot_ = Json(std::forward<V>(v));
-        return slot_;
+        else
+            values_.emplace_back(std::forward<V>(v));
+        return true;
     }
 
     Json& root_;
     std::vector<Open> open_;
-    Json* slot_ = nullptr;
+    std::vector<Json> values_;
+    std::vector<std::string> keys_;
+    // The keys of the object being made, when it has too many to scan.
+    std::unordered_map<std::string_view, size_t> index_;
     size_t errorPosition_ = 0;
     std::string errorWhat_;
 };

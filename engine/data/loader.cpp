@@ -1,6 +1,7 @@
 #include "engine/data/loader.h"
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,25 +50,26 @@ ObjectKeys KeysOf(const Json& j) {
     ObjectKeys keys;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
+        const std::string_view k = key;
         const Json* value = &it.value();
         bool forObject = true, forTemplateUse = true;
-        if (key == "id")
+        if (k == "id")
             keys.id = value;
-        else if (key == "name")
+        else if (k == "name")
             keys.name = value;
-        else if (key == "layer")
+        else if (k == "layer")
             keys.layer = value;
-        else if (key == "active")
+        else if (k == "active")
             keys.active = value;
-        else if (key == "transform")
+        else if (k == "transform")
             keys.transform = value;
-        else if (key == "children")
+        else if (k == "children")
             keys.children = value;
-        else if (key == "components")
+        else if (k == "components")
             keys.components = value, forTemplateUse = false;
-        else if (key == "template")
+        else if (k == "template")
             keys.templatePath = value, forObject = false;
-        else if (key == "overrides")
+        else if (k == "overrides")
             keys.overrides = value, forObject = false;
         else
             forObject = forTemplateUse = false;
@@ -76,7 +78,13 @@ ObjectKeys KeysOf(const Json& j) {
     }
     return keys;
 }
-const std::unordered_set<std::string> kComponentKeys = {"type", "id", "enabled"};
+// The keys of a component (or of an override) that are not settings of its type.
+bool IsComponentKey(std::string_view key) {
+    return key == "type" || key == "id" || key == "enabled";
+}
+bool IsOverrideKey(std::string_view key) {
+    return key == "enabled";
+}
 
 // An error line with what the file put in it escaped, so that it stays one line.
 std::string OneLine(const std::string& line) {
@@ -92,20 +100,23 @@ std::string Quote(const std::string& text) {
 
 // Builds objects from JSON: one scope of local ids per file (a scene, or each use of a template).
 class SceneBuilder::Impl : public ReadContext {
+    struct Scope;
+
 public:
     Impl(World& world, Scene& scene, const CopyWriteContext* copySource)
         : world_(world), scene_(scene), copySource_(copySource) {}
 
+    // `file` outlives the build (a template's path, or the caller's name for the file).
     void PushFile(const std::string& file) {
         scopes_.push_back(std::make_unique<Scope>());
-        scopes_.back()->file = file;
+        scopes_.back()->file = &file;
         scopeStack_.push_back(scopes_.back().get());
     }
     void PopFile() { scopeStack_.pop_back(); }
 
     GameObject* BuildObject(const Json& j, Transform* parent, int depth);
     GameObject* BuildTemplateRoot(const Template& tmpl, Transform* parent) {
-        includes_.push_back(tmpl.path());
+        includes_.push_back(&tmpl.path());
         GameObject* root = BuildObject(tmpl.root(), parent, 0);
         includes_.pop_back();
         return root;
@@ -122,8 +133,8 @@ public:
         if (!marker &&
             (value.get_ref<const std::string&>().size() < 2 || value.get_ref<const std::string&>()[0] != '#'))
             throw DataError("expected a reference \"#id\" or \"#id/Child/Path\", got " + ShortDump(value));
-        deferred_.push_back({scopeStack_.back(), value, &wanted, std::move(assign), Where(),
-                             readingComponent_, readingField_});
+        // `value` is part of the data being built, which outlives the build.
+        deferred_.push_back({&value, &wanted, std::move(assign), Here(), readingComponent_});
     }
     std::shared_ptr<Asset> LoadAsset(const Json& value, const TypeInfo&) override {
         if (copySource_) {
@@ -131,7 +142,7 @@ public:
             if (index >= 0) return copySource_->ExternalAsset(static_cast<size_t>(index));
         }
         if (!value.is_string()) ThrowWrongKind("an asset path", value);
-        return world_.assets().LoadAsset(value.get<std::string>());
+        return world_.assets().LoadAsset(value.get_ref<const std::string&>());
     }
     std::shared_ptr<const Template> LoadTemplate(const Json& value) override {
         if (copySource_) {
@@ -139,44 +150,67 @@ public:
             if (index >= 0) return copySource_->ExternalTemplate(static_cast<size_t>(index));
         }
         if (!value.is_string()) ThrowWrongKind("a template path", value);
-        return world_.assets().LoadTemplate(value.get<std::string>());
+        return world_.assets().LoadTemplate(value.get_ref<const std::string&>());
     }
 
-    std::string Where() const {
+    // Where the builder is: enough to write the location line of an error later. Every reference
+    // keeps one, and most never need the text, so it is written only when asked for.
+    struct Site {
+        Scope* scope;
+        int node;  // innermost object of the path, or -1
+        const std::string* component;
+        const FieldInfo* field;
+    };
+    Site Here() const {
+        return {scopeStack_.empty() ? nullptr : scopeStack_.back(), pathAt_, component_, readingField_};
+    }
+    std::string Where() const { return Where(Here()); }
+    std::string Where(const Site& site) const {
         // Very deep paths keep their first and last names, so the line stays readable.
-        // Built by appending, without temporaries: every reference in a file keeps one.
         constexpr size_t kShown = 4;
+        std::vector<const std::string*> names;
+        for (int node = site.node; node >= 0; node = pathNodes_[static_cast<size_t>(node)].parent)
+            names.push_back(pathNodes_[static_cast<size_t>(node)].name);
+        std::reverse(names.begin(), names.end());
         std::string path;
-        for (size_t i = 0; i < objectPath_.size(); ++i) {
-            if (objectPath_.size() > 2 * kShown && i >= kShown && i < objectPath_.size() - kShown) {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names.size() > 2 * kShown && i >= kShown && i < names.size() - kShown) {
                 if (i == kShown) path += "/...";
                 continue;
             }
             if (!path.empty()) path += '/';
-            path += Quote(objectPath_[i]);
+            path += Quote(*names[i]);
         }
-        std::string out = scopeStack_.empty() ? std::string("<data>") : scopeStack_.back()->file;
+        std::string out = site.scope ? *site.scope->file : std::string("<data>");
         if (!path.empty()) out.append(": object '").append(path).append("'");
-        if (!component_.empty()) out.append(", component '").append(component_).append("'");
-        if (readingField_) out.append(", field '").append(readingField_->name).append("'");
+        if (site.component) out.append(", component '").append(Quote(*site.component)).append("'");
+        if (site.field) out.append(", field '").append(site.field->name).append("'");
         return out;
     }
     [[noreturn]] void Fail(const std::string& message) const { throw LocatedError(Where() + ": " + message); }
 
 private:
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     struct Scope {
-        std::string file;
-        std::unordered_map<std::string, Object*> ids;
+        const std::string* file;
+        std::unordered_map<std::string, Object*, StringHash, std::equal_to<>> ids;
     };
     struct Deferred {
-        Scope* scope;
-        Json value;
+        const Json* value;
         const TypeInfo* wanted;
         std::function<void(Object*)> assign;
-        std::string where;
-        // The setting whose value holds the reference; an override of it drops the reference.
+        Site site;
+        // The setting whose value holds the reference (with site.field); an override of it drops
+        // the reference.
         const Component* component;
-        const FieldInfo* field;
+    };
+    // The objects of the path being built, innermost last; each names its parent.
+    struct PathNode {
+        int parent;
+        const std::string* name;
     };
 
     void RegisterId(const Json& j, Object* object) {
@@ -185,26 +219,33 @@ private:
     }
     void RegisterId(const Json* it, Object* object) {
         if (!it) return;
-        if (!it->is_string() || it->get<std::string>().empty()) Fail("'id' must be a non-empty text");
-        auto& ids = scopeStack_.back()->ids;
-        if (!ids.emplace(it->get<std::string>(), object).second)
-            Fail("the id '" + Quote(it->get<std::string>()) + "' is used twice");
+        if (!it->is_string() || it->get_ref<const std::string&>().empty())
+            Fail("'id' must be a non-empty text");
+        const std::string& id = it->get_ref<const std::string&>();
+        if (!scopeStack_.back()->ids.emplace(id, object).second)
+            Fail("the id '" + Quote(id) + "' is used twice");
     }
     void ReadObjectSettings(const ObjectKeys& j, GameObject* go);
     void ReadComponents(const Json& list, GameObject* go);
     void ApplyOverrides(const Json& overrides, GameObject* root);
-    void ReadFieldsSkipping(const Json& j, Component* c, const std::unordered_set<std::string>& skip,
+    void ReadFieldsSkipping(const Json& j, Component* c, bool (*skip)(std::string_view),
                             bool overriding = false);
-    Object* Adapt(Object* found, const TypeInfo& wanted, const std::string& shown, const std::string& where);
+    Object* Adapt(Object* found, const TypeInfo& wanted, const std::string& shown, const Site& site);
 
     World& world_;
     Scene& scene_;
     const CopyWriteContext* copySource_;
     std::vector<std::unique_ptr<Scope>> scopes_;
     std::vector<Scope*> scopeStack_;
-    std::vector<std::string> includes_;
-    std::vector<std::string> objectPath_;
-    std::string component_;
+    std::vector<const std::string*> includes_;
+    // Templates used by the build: the data that deferred references point into stays alive.
+    std::vector<TemplateRef> used_;
+    std::vector<PathNode> pathNodes_;
+    int pathAt_ = -1;
+    // The type name of the component being read, as the file gives it.
+    const std::string* component_ = nullptr;
+    // Type names cut out of override keys, kept for the sites that name them.
+    std::deque<std::string> overrideTypeNames_;
     const Component* readingComponent_ = nullptr;
     const FieldInfo* readingField_ = nullptr;
     std::vector<Deferred> deferred_;
@@ -216,8 +257,8 @@ public:
 void SceneBuilder::Impl::ReadObjectSettings(const ObjectKeys& j, GameObject* go) {
     if (const Json* it = j.name) {
         if (!it->is_string()) Fail("'name' must be a text");
+        // The object's path already holds this name.
         go->SetName(it->get<std::string>());
-        objectPath_.back() = go->name();
     }
     if (const Json* it = j.layer) {
         if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
@@ -256,11 +297,11 @@ void SceneBuilder::Impl::ReadObjectSettings(const ObjectKeys& j, GameObject* go)
     }
 }
 
-void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c,
-                                            const std::unordered_set<std::string>& skip, bool overriding) {
+void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c, bool (*skip)(std::string_view),
+                                            bool overriding) {
     const TypeInfo& type = c->GetType();
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (skip.count(it.key())) continue;
+        if (skip(it.key())) continue;
         const FieldInfo* field = type.FindField(it.key());
         if (!field) {
             std::string known;
@@ -271,8 +312,9 @@ void SceneBuilder::Impl::ReadFieldsSkipping(const Json& j, Component* c,
         // Reading a setting again replaces its whole value, and with it the storage that earlier
         // references of that setting were to be written into.
         if (overriding)
-            std::erase_if(deferred_,
-                          [c, field](const Deferred& d) { return d.component == c && d.field == field; });
+            std::erase_if(deferred_, [c, field](const Deferred& d) {
+                return d.component == c && d.site.field == field;
+            });
         readingComponent_ = c;
         readingField_ = field;
         try {
@@ -295,7 +337,7 @@ void SceneBuilder::Impl::ReadComponents(const Json& list, GameObject* go) {
         if (!cj.is_object()) Fail("each component must be an object with a \"type\"");
         auto typeIt = cj.find("type");
         if (typeIt == cj.end() || !typeIt->is_string()) Fail("a component without a \"type\" name");
-        std::string typeName = typeIt->get<std::string>();
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (!type || !type->Is(Component::StaticType()))
             Fail("unknown component type '" + Quote(typeName) + "'");
@@ -305,14 +347,14 @@ void SceneBuilder::Impl::ReadComponents(const Json& list, GameObject* go) {
             Fail("the Transform is given with \"transform\", not as a component");
         Component* c = go->AddComponent(*type);
         if (!c) Fail("could not create a '" + typeName + "'");
-        component_ = Quote(typeName);
+        component_ = &typeName;
         RegisterId(cj, c);
         if (auto it = cj.find("enabled"); it != cj.end()) {
             if (!it->is_boolean()) Fail("'enabled' must be true or false");
             c->enabled_ = it->get<bool>();
         }
-        ReadFieldsSkipping(cj, c, kComponentKeys);
-        component_.clear();
+        ReadFieldsSkipping(cj, c, IsComponentKey);
+        component_ = nullptr;
     }
 }
 
@@ -333,13 +375,13 @@ void SceneBuilder::Impl::ApplyOverrides(const Json& overrides, GameObject* root)
         Component* c = target->gameObject().GetComponent(*type);
         if (!c) Fail("override '" + shownKey + "': the object has no " + Quote(typeName));
         if (!it.value().is_object()) Fail("override '" + shownKey + "' must be an object of settings");
-        component_ = Quote(typeName);
+        component_ = &overrideTypeNames_.emplace_back(typeName);
         if (auto e = it.value().find("enabled"); e != it.value().end()) {
             if (!e->is_boolean()) Fail("'enabled' must be true or false");
             c->enabled_ = e->get<bool>();
         }
-        ReadFieldsSkipping(it.value(), c, {"enabled"}, true);
-        component_.clear();
+        ReadFieldsSkipping(it.value(), c, IsOverrideKey, true);
+        component_ = nullptr;
     }
 }
 
@@ -347,7 +389,11 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
     if (depth > kMaxDepth) Fail("objects are nested more than " + std::to_string(kMaxDepth) + " deep");
     if (!j.is_object()) Fail("an object must be a JSON object");
     const ObjectKeys keys = KeysOf(j);
-    objectPath_.push_back(keys.name && keys.name->is_string() ? keys.name->get<std::string>() : "GameObject");
+    static const std::string kUnnamed = "GameObject";
+    pathNodes_.push_back({pathAt_, keys.name && keys.name->is_string()
+                                       ? &keys.name->get_ref<const std::string&>()
+                                       : &kUnnamed});
+    pathAt_ = static_cast<int>(pathNodes_.size()) - 1;
 
     if (const Json* tmplIt = keys.templatePath) {
         if (keys.notForTemplateUse)
@@ -355,21 +401,24 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
         if (!tmplIt->is_string()) Fail("'template' must be a path");
         TemplateRef tmpl;
         try {
-            tmpl = world_.assets().LoadTemplate(tmplIt->get<std::string>());
+            tmpl = world_.assets().LoadTemplate(tmplIt->get_ref<const std::string&>());
         } catch (const DataError& e) {
             Fail(e.what());
         }
-        if (std::find(includes_.begin(), includes_.end(), tmpl->path()) != includes_.end()) {
+        if (std::find_if(includes_.begin(), includes_.end(),
+                         [&](const std::string* i) { return *i == tmpl->path(); }) != includes_.end()) {
             std::string chain;
-            for (const auto& i : includes_) chain += i + " -> ";
+            for (const std::string* i : includes_) chain += *i + " -> ";
             Fail("the template '" + tmpl->path() + "' includes itself: " + chain + tmpl->path());
         }
-        includes_.push_back(tmpl->path());
+        used_.push_back(tmpl);
+        includes_.push_back(&tmpl->path());
         PushFile(tmpl->path());
-        auto savedPath = std::move(objectPath_);
-        objectPath_.clear();
+        // The template's objects are named from its own root.
+        const int usePath = pathAt_;
+        pathAt_ = -1;
         GameObject* root = BuildObject(tmpl->root(), parent, depth + 1);
-        objectPath_ = std::move(savedPath);
+        pathAt_ = usePath;
         PopFile();
         includes_.pop_back();
         ReadObjectSettings(keys, root);
@@ -379,7 +428,7 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
             if (!c->is_array()) Fail("'children' must be a list");
             for (const Json& child : *c) BuildObject(child, &root->transform(), depth + 1);
         }
-        objectPath_.pop_back();
+        pathAt_ = pathNodes_[static_cast<size_t>(pathAt_)].parent;
         return root;
     }
 
@@ -394,12 +443,12 @@ GameObject* SceneBuilder::Impl::BuildObject(const Json& j, Transform* parent, in
         if (!c->is_array()) Fail("'children' must be a list");
         for (const Json& child : *c) BuildObject(child, &go->transform(), depth + 1);
     }
-    objectPath_.pop_back();
+    pathAt_ = pathNodes_[static_cast<size_t>(pathAt_)].parent;
     return go;
 }
 
 Object* SceneBuilder::Impl::Adapt(Object* found, const TypeInfo& wanted, const std::string& shown,
-                                  const std::string& where) {
+                                  const Site& site) {
     if (found->GetType().Is(wanted)) return found;
     GameObject* go = Cast<GameObject>(found);
     if (!go)
@@ -409,24 +458,27 @@ Object* SceneBuilder::Impl::Adapt(Object* found, const TypeInfo& wanted, const s
         if (wanted.Is(Component::StaticType()))
             if (Component* c = go->GetComponent(wanted)) return c;
     }
-    throw LocatedError(where + ": the reference \"" + Quote(shown) + "\" has no " + wanted.Name());
+    throw LocatedError(Where(site) + ": the reference \"" + Quote(shown) + "\" has no " + wanted.Name());
 }
 
 void SceneBuilder::Impl::ResolveAll() {
     for (auto& d : deferred_) {
         Object* target = nullptr;
-        if (d.value.is_string()) {
-            std::string s = d.value.get<std::string>();
+        const Json& value = *d.value;
+        if (value.is_string()) {
+            const std::string& s = value.get_ref<const std::string&>();
             if (s.size() < 2 || s[0] != '#')
-                throw LocatedError(d.where + ": expected a reference \"#id\", got \"" + Quote(s) + "\"");
-            std::string id = s.substr(1), path;
-            if (auto slash = id.find('/'); slash != std::string::npos) {
+                throw LocatedError(Where(d.site) + ": expected a reference \"#id\", got \"" + Quote(s) +
+                                   "\"");
+            std::string_view id = std::string_view(s).substr(1), path;
+            if (auto slash = id.find('/'); slash != std::string_view::npos) {
                 path = id.substr(slash + 1);
                 id = id.substr(0, slash);
             }
-            auto it = d.scope->ids.find(id);
-            if (it == d.scope->ids.end())
-                throw LocatedError(d.where + ": no object or component has the id '" + Quote(id) + "'");
+            auto it = d.site.scope->ids.find(id);
+            if (it == d.site.scope->ids.end())
+                throw LocatedError(Where(d.site) + ": no object or component has the id '" +
+                                   Quote(std::string(id)) + "'");
             target = it->second;
             if (!path.empty()) {
                 GameObject* go = Cast<GameObject>(target);
@@ -434,14 +486,15 @@ void SceneBuilder::Impl::ResolveAll() {
                     if (auto* c = Cast<Component>(target)) go = &c->gameObject();
                 Transform* t = go ? go->transform().Find(path) : nullptr;
                 if (!t)
-                    throw LocatedError(d.where + ": '" + Quote(id) + "' has no child '" + Quote(path) + "'");
+                    throw LocatedError(Where(d.site) + ": '" + Quote(std::string(id)) + "' has no child '" +
+                                       Quote(std::string(path)) + "'");
                 target = &t->gameObject();
             }
-            target = Adapt(target, *d.wanted, s, d.where);
-        } else if (long index = copySource_ ? MarkerIndex(d.value, "$ext") : -1; index >= 0) {
+            target = Adapt(target, *d.wanted, s, d.site);
+        } else if (long index = copySource_ ? MarkerIndex(value, "$ext") : -1; index >= 0) {
             target = copySource_->External(static_cast<size_t>(index));
         } else {
-            throw LocatedError(d.where + ": expected a reference \"#id\", got " + JsonKindName(d.value));
+            throw LocatedError(Where(d.site) + ": expected a reference \"#id\", got " + JsonKindName(value));
         }
         d.assign(target);
     }
@@ -573,7 +626,8 @@ LoadResult SceneBuilder::BuildCopy(const GameObject& original, Scene& scene, Tra
     CopyWriteContext writer;
     Json data = WriteCopy(original, writer);
     SceneBuilder::Impl b(world_, scene, &writer);
-    b.PushFile("copy of '" + original.name() + "'");
+    const std::string shownAs = "copy of '" + original.name() + "'";
+    b.PushFile(shownAs);
     GameObject* root = nullptr;
     try {
         root = b.BuildObject(data, parent, 0);

@@ -18,7 +18,8 @@ public:
     virtual ~ReadContext() = default;
 
     // Resolves a reference value ("#id", "#id/Child/Path", a copy's internal marker) once every object
-    // of the file exists, and hands the target (or null for an explicit null) to `assign`.
+    // of the file exists, and hands the target (or null for an explicit null) to `assign`. `value`
+    // is a part of the data being read, which stays alive until the references are resolved.
     virtual void DeferReference(const Json& value, const TypeInfo& wanted,
                                 std::function<void(Object*)> assign) = 0;
     // Loads (or finds in the cache) the data asset at a path below the assets root.

@@ -40,6 +40,18 @@ TEST(JsonTextTest, ALargeObjectWithRepeatedKeysMatchesASmallOne) {
     EXPECT_EQ(j["last"][1]["k1"], 0);
 }
 
+// Lists and objects inside each other, empty ones and repeated keys holding lists: the same
+// values as the library's own parser gives.
+TEST(JsonTextTest, NestedValuesMatchTheLibrarysParse) {
+    const char* texts[] = {
+        R"([[], [[1, [2]], {}], {"a": [{"b": [3, {"c": []}]}]}, "s", -4, 5.5])",
+        R"({"a": {"x": [1, {"b": 2}], "y": {}}, "c": [[], [[4]]], "d": null})",
+        R"({"r": [1], "q": {"r": 2}, "r": {"deep": [true]}})",
+    };
+    for (const char* text : texts)
+        EXPECT_EQ(ParseJson(text, "f.json").dump(), Json::parse(text).dump()) << text;
+}
+
 struct BadText {
     const char* name;
     std::string text;

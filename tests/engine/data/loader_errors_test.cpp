@@ -29,6 +29,14 @@ const BadFile kBadFiles[] = {
       "no object or component has the id 'ghost'"}},
     {"missing_child.scene.json", {"field 'target'", "'ship' has no child 'Wing'"}},
     {"wrong_target_type.scene.json", {"field 'peer'", "the reference \"#plain\" has no CoreSettings"}},
+    // A reference is located where it was read, though it is resolved once the file is built: in
+    // the template, under the template's own root name; in an override, under the use.
+    {"ghost_in_template.scene.json",
+     {"ghost_ref.template.json: object 'Inner', component 'CoreSettings', field 'target'",
+      "no object or component has the id 'ghost'"}},
+    {"override_ghost.scene.json",
+     {"override_ghost.scene.json: object 'Use', component 'CoreSettings', field 'target'",
+      "no object or component has the id 'ghost'"}},
     {"template_cycle.scene.json",
      {"template_cycle.scene.json: object '",
       "loop_a.template.json: templates and assets refer to each other in a loop",
