@@ -8,7 +8,8 @@
 // Each level is put first (through a levels folder that shadows the first level's file) and
 // played by one press and, on its first rope, a finger that pushes against the pull. The frames
 // from the press to the end of the run (or 20 seconds of play) are timed. Reported: the median
-// and the 90th percentile frame in milliseconds, and the draw calls of the last frame.
+// and the 90th percentile frame in milliseconds, the draw calls of the last frame
+// and the triangles sent per frame (mean).
 #include <benchmark/benchmark.h>
 #include "engine/render/gl/gl_api.h"
 
@@ -121,6 +122,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const json events = Script(FirstRope(options));
     std::vector<double> frames;
     int drawCalls = 0;
+    double triangles = 0;  // summed over the timed frames
     for (auto _ : state) {
         std::stringstream trace;
         auto world = shipped_levels::StartGameScene(options, events, trace);
@@ -146,6 +148,7 @@ void BM_LevelFrame(benchmark::State& state) {
             if (frame >= kPressFrame) {
                 frames.push_back(seconds);
                 took += seconds;
+                triangles += renderer->lastFrame().trianglesDrawn;
             }
             while (std::getline(trace, line)) ended = ended || RunEnded(line);
             trace.clear();
@@ -161,6 +164,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["p90_ms"] = at(0.9) * 1000;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["draw_calls"] = drawCalls;
+    state.counters["triangles"] = frames.empty() ? 0 : triangles / static_cast<double>(frames.size());
 }
 
 BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
