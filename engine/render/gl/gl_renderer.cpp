@@ -25,6 +25,13 @@ void ResolveTexture(DrawItem& item) {
     if (!item.texture && item.material) item.texture = item.material->GetTexture("_BaseMap").get();
 }
 
+// Whether two materials give the same pixels: what ApplyMaterial sends, and blending. The texture
+// is the item's, compared on its own.
+bool DrawAlike(const Material& a, const Material& b) {
+    return a.shader == b.shader && a.color == b.color && a.fog == b.fog && a.textureScale == b.textureScale &&
+           a.textureScroll == b.textureScroll && a.IsTransparent() == b.IsTransparent();
+}
+
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.subMesh == b.subMesh && a.material == b.material && a.texture == b.texture &&
            a.twoSided == b.twoSided;
@@ -161,10 +168,12 @@ void GlRenderer::DrawCamera(const Camera& camera, const Light&) {
     const Vec3 eye = currentProjection_.position;
     const Vec3 forward = glm::normalize(currentProjection_.rotation) * kForward;
     std::vector<const DrawItem*> opaque, blended;
+    alikeMaterials_.clear();
     for (DrawItem& item : list.items) {
         if (!item.mesh || !item.material) continue;
         if (item.billboard) item.model = glm::translate(Mat4(1), item.sortPosition) * cameraAxes * item.model;
         ResolveTexture(item);
+        item.material = FirstAlike(*item.material);
         item.depth = glm::dot(item.sortPosition - eye, forward);
         (item.transparent ? blended : opaque).push_back(&item);
     }
@@ -251,6 +260,19 @@ void GlRenderer::DrawUi(int width, int height) {
     }
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+const Material* GlRenderer::FirstAlike(const Material& material) {
+    for (const auto& [seen, first] : alikeMaterials_)
+        if (seen == &material) return first;
+    const Material* first = &material;
+    for (const auto& [seen, alike] : alikeMaterials_)
+        if (alike == seen && DrawAlike(*seen, material)) {
+            first = seen;
+            break;
+        }
+    alikeMaterials_.emplace_back(&material, first);
+    return first;
 }
 
 void GlRenderer::BeginPass(const Mat4& viewProjection, bool fogAllowed, const Vec3& eye) {

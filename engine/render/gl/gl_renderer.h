@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/subsystem.h"
@@ -62,6 +63,9 @@ private:
     // False when the item's program cannot be built (nothing is drawn then).
     bool ApplyMaterial(const DrawItem& item);
     Light CurrentLight() const;
+    // The first material of this camera's pass that gives the same pixels as `material`, so that
+    // renderers with their own unchanged copies of one material still share a batch.
+    const Material* FirstAlike(const Material& material);
     // Starts a pass (a camera's or the UI's): its matrix, and the fog of the first enabled Fog
     // where `fogAllowed` (off without one). Programs take the pass's values when first used in it.
     void BeginPass(const Mat4& viewProjection, bool fogAllowed, const Vec3& eye);
@@ -98,6 +102,8 @@ private:
     int targetHeight_ = 0;
     Stats stats_;
     std::vector<float> instanceData_;
+    // This pass's materials, each with the first alike one (itself when it came first).
+    std::vector<std::pair<const Material*, const Material*>> alikeMaterials_;
     Projection currentProjection_;
 };
 
