@@ -8,7 +8,10 @@
 // Each level is put first (through a levels folder that shadows the first level's file) and
 // played by one press and, on its first rope, a finger that pushes against the pull. The frames
 // from the press to the end of the run (or 20 seconds of play) are timed. Reported: the median
-// and the 90th percentile frame in milliseconds, and the draw calls of the last frame.
+// and the 90th percentile frame in milliseconds, the draw calls of the last frame
+// and the triangles sent and pixels written per frame (means). Pixels written counts every
+// fragment that passed the depth test (a pixel drawn over twice counts twice): under software GL
+// it is the fill that was paid for, and unlike the time it does not follow the machine's load.
 #include <benchmark/benchmark.h>
 #include "engine/render/gl/gl_api.h"
 
@@ -121,6 +124,8 @@ void BM_LevelFrame(benchmark::State& state) {
     const json events = Script(FirstRope(options));
     std::vector<double> frames;
     int drawCalls = 0;
+    double triangles = 0;  // summed over the timed frames
+    double pixels = 0;     // summed over the timed frames
     for (auto _ : state) {
         std::stringstream trace;
         auto world = shipped_levels::StartGameScene(options, events, trace);
@@ -134,23 +139,32 @@ void BM_LevelFrame(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        GLuint written = 0;
+        glGenQueries(1, &written);
         double took = 0;
         bool ended = false;
         std::string line;
         for (int frame = 1; frame <= kMaxFrames && !ended; ++frame) {
             const auto start = std::chrono::steady_clock::now();
+            glBeginQuery(GL_SAMPLES_PASSED, written);
             world->RunFrame(1.0f / 60.0f);
+            glEndQuery(GL_SAMPLES_PASSED);
             glFinish();
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (frame >= kPressFrame) {
                 frames.push_back(seconds);
                 took += seconds;
+                triangles += renderer->lastFrame().trianglesDrawn;
+                GLuint passed = 0;
+                glGetQueryObjectuiv(written, GL_QUERY_RESULT, &passed);
+                pixels += passed;
             }
             while (std::getline(trace, line)) ended = ended || RunEnded(line);
             trace.clear();
         }
         drawCalls = renderer->lastFrame().drawCalls;
+        glDeleteQueries(1, &written);
         state.SetIterationTime(took);
     }
     std::sort(frames.begin(), frames.end());
@@ -161,6 +175,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["p90_ms"] = at(0.9) * 1000;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["draw_calls"] = drawCalls;
+    state.counters["triangles"] = frames.empty() ? 0 : triangles / static_cast<double>(frames.size());
+    state.counters["pixels"] = frames.empty() ? 0 : pixels / static_cast<double>(frames.size());
 }
 
 BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

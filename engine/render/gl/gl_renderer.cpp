@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/particles/particle_system.h"
 #include "engine/render/camera.h"
@@ -22,6 +23,13 @@ namespace {
 // sorting and batching compare pointers only.
 void ResolveTexture(DrawItem& item) {
     if (!item.texture && item.material) item.texture = item.material->GetTexture("_BaseMap").get();
+}
+
+// Whether two materials give the same pixels: what ApplyMaterial sends, and blending. The texture
+// is the item's, compared on its own.
+bool DrawAlike(const Material& a, const Material& b) {
+    return a.shader == b.shader && a.color == b.color && a.fog == b.fog && a.textureScale == b.textureScale &&
+           a.textureScroll == b.textureScroll && a.IsTransparent() == b.IsTransparent();
 }
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
@@ -41,7 +49,9 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Initialize(std::string& error) {
-    if (!program_.Build(error)) return false;
+    // The program with every step: what the others leave out compiles in it too.
+    constexpr unsigned kAll = kShaderLit | kShaderTexture | kShaderFog;
+    if (!programs_[kAll].Build(kAll, error)) return false;
     glGenBuffers(1, &instanceBuffer_);
     resources_ = std::make_unique<GpuResources>(world_.assets());
     ready_ = true;
@@ -103,13 +113,9 @@ void GlRenderer::Draw() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    program_.Use();
-    glUniform1i(program_.texture, 0);
-    const Light light = CurrentLight();
-    glUniform3fv(program_.toLight, 1, glm::value_ptr(light.toLight));
-    glUniform3fv(program_.lightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(program_.ambient, 1, glm::value_ptr(light.ambient));
-    glUniform1f(program_.softness, light.softness);
+    currentProgram_ = nullptr;
+    pass_.light = CurrentLight();
+    const Light& light = pass_.light;
 
     std::vector<Camera*> cameras = g->cameras();
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -141,8 +147,7 @@ void GlRenderer::DrawCamera(const Camera& camera, const Light&) {
     glDisable(GL_SCISSOR_TEST);
 
     const Mat4 viewProjection = currentProjection_.ProjectionMatrix() * currentProjection_.ViewMatrix();
-    glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    SetFogPass(true, currentProjection_.position);
+    BeginPass(viewProjection, true, currentProjection_.position);
     const Frustum frustum(viewProjection);
 
     DrawList list;
@@ -163,10 +168,12 @@ void GlRenderer::DrawCamera(const Camera& camera, const Light&) {
     const Vec3 eye = currentProjection_.position;
     const Vec3 forward = glm::normalize(currentProjection_.rotation) * kForward;
     std::vector<const DrawItem*> opaque, blended;
+    alikeMaterials_.clear();
     for (DrawItem& item : list.items) {
         if (!item.mesh || !item.material) continue;
         if (item.billboard) item.model = glm::translate(Mat4(1), item.sortPosition) * cameraAxes * item.model;
         ResolveTexture(item);
+        item.material = FirstAlike(*item.material);
         item.depth = glm::dot(item.sortPosition - eye, forward);
         (item.transparent ? blended : opaque).push_back(&item);
     }
@@ -230,8 +237,7 @@ void GlRenderer::DrawUi(int width, int height) {
     glViewport(0, 0, width, height);
     const Mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -10000.0f, 10000.0f);
-    glUniformMatrix4fv(program_.viewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    SetFogPass(false, Vec3(0));
+    BeginPass(pixels, false, Vec3(0));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -256,31 +262,83 @@ void GlRenderer::DrawUi(int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::SetFogPass(bool allowed, const Vec3& eye) {
-    const Graphics* g = world_.Get<Graphics>();
-    const Fog* fog = allowed && g && !g->fogs().empty() ? g->fogs().front() : nullptr;
-    fogPass_ = fog != nullptr;
-    if (!fog) return;
-    glUniform3f(program_.fogColor, fog->color.r, fog->color.g, fog->color.b);
-    glUniform1f(program_.fogStart, fog->startDistance);
-    glUniform1f(program_.fogEnd, fog->endDistance);
-    glUniform3fv(program_.eye, 1, glm::value_ptr(eye));
+const Material* GlRenderer::FirstAlike(const Material& material) {
+    for (const auto& [seen, first] : alikeMaterials_)
+        if (seen == &material) return first;
+    const Material* first = &material;
+    for (const auto& [seen, alike] : alikeMaterials_)
+        if (alike == seen && DrawAlike(*seen, material)) {
+            first = seen;
+            break;
+        }
+    alikeMaterials_.emplace_back(&material, first);
+    return first;
 }
 
-void GlRenderer::ApplyMaterial(const DrawItem& item) {
+void GlRenderer::BeginPass(const Mat4& viewProjection, bool fogAllowed, const Vec3& eye) {
+    const Graphics* g = world_.Get<Graphics>();
+    const Fog* fog = fogAllowed && g && !g->fogs().empty() ? g->fogs().front() : nullptr;
+    pass_.viewProjection = viewProjection;
+    pass_.fog = fog != nullptr;
+    if (fog) {
+        pass_.fogColor = Vec3(fog->color.r, fog->color.g, fog->color.b);
+        pass_.fogStart = fog->startDistance;
+        pass_.fogEnd = fog->endDistance;
+    }
+    pass_.eye = eye;
+    ++passNumber_;
+}
+
+const ShaderProgram* GlRenderer::UseProgram(unsigned features) {
+    ShaderProgram& program = programs_[features];
+    if (!program.built()) {
+        if (programFailed_[features]) return nullptr;
+        std::string error;
+        if (!program.Build(features, error)) {
+            programFailed_[features] = true;
+            log::Warning("renderer: " + error);
+            return nullptr;
+        }
+        programPass_[features] = passNumber_ - 1;
+    }
+    if (currentProgram_ != &program) {
+        program.Use();
+        currentProgram_ = &program;
+    }
+    if (programPass_[features] == passNumber_) return &program;
+    programPass_[features] = passNumber_;
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, glm::value_ptr(pass_.viewProjection));
+    if (features & kShaderTexture) glUniform1i(program.texture, 0);
+    if (features & kShaderLit) {
+        glUniform3fv(program.toLight, 1, glm::value_ptr(pass_.light.toLight));
+        glUniform3fv(program.lightColor, 1, glm::value_ptr(pass_.light.color));
+        glUniform3fv(program.ambient, 1, glm::value_ptr(pass_.light.ambient));
+        glUniform1f(program.softness, pass_.light.softness);
+    }
+    if (features & kShaderFog) {
+        glUniform3fv(program.fogColor, 1, glm::value_ptr(pass_.fogColor));
+        glUniform1f(program.fogStart, pass_.fogStart);
+        glUniform1f(program.fogEnd, pass_.fogEnd);
+        glUniform3fv(program.eye, 1, glm::value_ptr(pass_.eye));
+    }
+    return &program;
+}
+
+bool GlRenderer::ApplyMaterial(const DrawItem& item) {
     const Material& m = *item.material;
-    glUniform4f(program_.color, m.color.r, m.color.g, m.color.b, m.color.a);
-    glUniform1i(program_.lit, m.shader == ShaderKind::Lit ? 1 : 0);
-    glUniform1i(program_.fog, fogPass_ && m.fog ? 1 : 0);
     const Texture* texture = item.texture;
-    glUniform1i(program_.useTexture, texture ? 1 : 0);
-    // Scrolls wrap at whole texture widths, so a long run keeps its precision.
-    const double seconds = world_.time().time;
-    const Vec2 offset(static_cast<float>(std::fmod(m.textureScroll.x * seconds, 1.0)),
-                      static_cast<float>(std::fmod(m.textureScroll.y * seconds, 1.0)));
-    glUniform2f(program_.uvScale, m.textureScale.x, m.textureScale.y);
-    glUniform2f(program_.uvOffset, offset.x, offset.y);
+    const unsigned features = (m.shader == ShaderKind::Lit ? kShaderLit : 0u) |
+                              (texture ? kShaderTexture : 0u) | (pass_.fog && m.fog ? kShaderFog : 0u);
+    const ShaderProgram* program = UseProgram(features);
+    if (!program) return false;
+    glUniform4f(program->color, m.color.r, m.color.g, m.color.b, m.color.a);
     if (texture) {
+        // Scrolls wrap at whole texture widths, so a long run keeps its precision.
+        const double seconds = world_.time().time;
+        const Vec2 offset(static_cast<float>(std::fmod(m.textureScroll.x * seconds, 1.0)),
+                          static_cast<float>(std::fmod(m.textureScroll.y * seconds, 1.0)));
+        glUniform2f(program->uvScale, m.textureScale.x, m.textureScale.y);
+        glUniform2f(program->uvOffset, offset.x, offset.y);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, resources_->TextureOf(*texture));
         // Wrapping is the texture's state: set on each use, as materials sharing it may differ.
@@ -295,6 +353,7 @@ void GlRenderer::ApplyMaterial(const DrawItem& item) {
         glCullFace(GL_BACK);
         glFrontFace(GL_CCW);
     }
+    return true;
 }
 
 void GlRenderer::DrawRun(const std::vector<const DrawItem*>& items, size_t begin, size_t end) {
@@ -307,7 +366,7 @@ void GlRenderer::DrawRun(const std::vector<const DrawItem*>& items, size_t begin
         sub = mesh.subMeshes[first.subMesh];
     }
     if (sub.indexCount == 0) return;
-    ApplyMaterial(first);
+    if (!ApplyMaterial(first)) return;
     const GpuMesh& gpu = resources_->Mesh(mesh, instanceBuffer_);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -322,6 +381,7 @@ void GlRenderer::DrawRun(const std::vector<const DrawItem*>& items, size_t begin
     };
     const size_t count = end - begin;
     stats_.itemsDrawn += static_cast<int>(count);
+    stats_.trianglesDrawn += static_cast<int>(count * (sub.indexCount / 3));
     if (instancing_) {
         instanceData_.resize(count * 20);
         for (size_t i = 0; i < count; ++i) pack(*items[begin + i], instanceData_.data() + i * 20);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/subsystem.h"
@@ -42,6 +43,7 @@ public:
     struct Stats {
         int drawCalls = 0;
         int itemsDrawn = 0;
+        int trianglesDrawn = 0;  // before culling of back faces
         int renderersCulled = 0;
     };
     const Stats& lastFrame() const { return stats_; }
@@ -58,17 +60,39 @@ private:
     void DrawUi(int width, int height);
     // Draws `items[begin, end)`, which share mesh, sub-mesh, material, texture and sidedness.
     void DrawRun(const std::vector<const DrawItem*>& items, size_t begin, size_t end);
-    void ApplyMaterial(const DrawItem& item);
+    // False when the item's program cannot be built (nothing is drawn then).
+    bool ApplyMaterial(const DrawItem& item);
     Light CurrentLight() const;
-    // Sets the fog of a camera's pass from the first enabled Fog (off without one); the UI pass
-    // turns it off.
-    void SetFogPass(bool allowed, const Vec3& eye);
+    // The first material of this camera's pass that gives the same pixels as `material`, so that
+    // renderers with their own unchanged copies of one material still share a batch.
+    const Material* FirstAlike(const Material& material);
+    // Starts a pass (a camera's or the UI's): its matrix, and the fog of the first enabled Fog
+    // where `fogAllowed` (off without one). Programs take the pass's values when first used in it.
+    void BeginPass(const Mat4& viewProjection, bool fogAllowed, const Vec3& eye);
+    // The program of `features`, built on first use, in use and up to date with the pass; null
+    // when it cannot be built.
+    const ShaderProgram* UseProgram(unsigned features);
 
     World& world_;
     bool offscreen_;
     bool ready_ = false;
     bool instancing_ = true;
-    ShaderProgram program_;
+    ShaderProgram programs_[kShaderVariantCount];
+    bool programFailed_[kShaderVariantCount] = {};
+    // The pass each program last took its shared values from.
+    unsigned programPass_[kShaderVariantCount] = {};
+    const ShaderProgram* currentProgram_ = nullptr;
+    struct Pass {
+        Mat4 viewProjection{1};
+        Light light;
+        bool fog = false;
+        Vec3 fogColor{0};
+        float fogStart = 0;
+        float fogEnd = 0;
+        Vec3 eye{0};
+    };
+    Pass pass_;
+    unsigned passNumber_ = 0;
     std::unique_ptr<GpuResources> resources_;
     GLuint instanceBuffer_ = 0;
     GLuint framebuffer_ = 0;
@@ -78,8 +102,9 @@ private:
     int targetHeight_ = 0;
     Stats stats_;
     std::vector<float> instanceData_;
+    // This pass's materials, each with the first alike one (itself when it came first).
+    std::vector<std::pair<const Material*, const Material*>> alikeMaterials_;
     Projection currentProjection_;
-    bool fogPass_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/gl/shader_program.h"
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -12,15 +13,27 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aTint;
 uniform mat4 uViewProjection;
+#if LIT
 out vec3 vNormal;
+#endif
+#if USE_TEXTURE
 out vec2 vUv;
+#endif
 out vec4 vTint;
+#if FOG
 out vec3 vWorld;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#if FOG
     vWorld = world.xyz;
+#endif
+#if LIT
     vNormal = mat3(aModel) * aNormal;
+#endif
+#if USE_TEXTURE
     vUv = aUv;
+#endif
     vTint = aTint;
     gl_Position = uViewProjection * world;
 }
@@ -28,49 +41,63 @@ void main() {
 
 const char* kFragmentSource = R"(precision highp float;
 precision highp int;
+#if LIT
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vTint;
-in vec3 vWorld;
-uniform vec4 uColor;
-uniform int uLit;
-uniform int uUseTexture;
-uniform sampler2D uTexture;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uSoftness;
+#endif
+#if USE_TEXTURE
+in vec2 vUv;
+uniform sampler2D uTexture;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-uniform int uFog;
+#endif
+in vec4 vTint;
+#if FOG
+in vec3 vWorld;
 uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uEye;
+#endif
+uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vTint;
+#if USE_TEXTURE
     vec2 uv = vUv * uUvScale + uUvOffset;
     // Images are stored with their top row first.
-    if (uUseTexture != 0) base *= texture(uTexture, vec2(uv.x, 1.0 - uv.y));
-    if (uLit != 0) {
-        float facing = dot(normalize(vNormal), uToLight);
-        float wrapped = clamp((facing + uSoftness) / (1.0 + uSoftness), 0.0, 1.0);
-        base.rgb *= uAmbient + uLightColor * wrapped;
-    }
-    if (uFog != 0) {
-        float span = max(uFogEnd - uFogStart, 0.0001);
-        float amount = clamp((distance(vWorld, uEye) - uFogStart) / span, 0.0, 1.0);
-        base.rgb = mix(base.rgb, uFogColor, amount);
-    }
+    base *= texture(uTexture, vec2(uv.x, 1.0 - uv.y));
+#endif
+#if LIT
+    float facing = dot(normalize(vNormal), uToLight);
+    float wrapped = clamp((facing + uSoftness) / (1.0 + uSoftness), 0.0, 1.0);
+    base.rgb *= uAmbient + uLightColor * wrapped;
+#endif
+#if FOG
+    float span = max(uFogEnd - uFogStart, 0.0001);
+    float amount = clamp((distance(vWorld, uEye) - uFogStart) / span, 0.0, 1.0);
+    base.rgb = mix(base.rgb, uFogColor, amount);
+#endif
     fragColor = base;
 }
 )";
 
-GLuint Compile(GLenum kind, const char* body, std::string& error) {
+// The lines after the version line that choose the program's steps.
+std::string FeatureLines(unsigned features) {
+    auto line = [](const char* name, bool on) {
+        return std::string("#define ") + name + (on ? " 1\n" : " 0\n");
+    };
+    return line("LIT", features & kShaderLit) + line("USE_TEXTURE", features & kShaderTexture) +
+           line("FOG", features & kShaderFog);
+}
+
+GLuint Compile(GLenum kind, const std::string& defines, const char* body, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    const char* parts[] = {kGlslVersionLine, body};
-    glShaderSource(shader, 2, parts, nullptr);
+    const char* parts[] = {kGlslVersionLine, defines.c_str(), body};
+    glShaderSource(shader, 3, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -91,10 +118,11 @@ ShaderProgram::~ShaderProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(std::string& error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, error);
+bool ShaderProgram::Build(unsigned features, std::string& error) {
+    const std::string defines = FeatureLines(features);
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, kVertexSource, error);
     if (!vs) return false;
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, kFragmentSource, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;
@@ -111,12 +139,13 @@ bool ShaderProgram::Build(std::string& error) {
         char log[1024] = {0};
         glGetProgramInfoLog(program_, sizeof(log), nullptr, log);
         error = std::string("shader link: ") + log;
+        glDeleteProgram(program_);
+        program_ = 0;
         return false;
     }
+    features_ = features;
     viewProjection = glGetUniformLocation(program_, "uViewProjection");
     color = glGetUniformLocation(program_, "uColor");
-    lit = glGetUniformLocation(program_, "uLit");
-    useTexture = glGetUniformLocation(program_, "uUseTexture");
     texture = glGetUniformLocation(program_, "uTexture");
     toLight = glGetUniformLocation(program_, "uToLight");
     lightColor = glGetUniformLocation(program_, "uLightColor");
@@ -124,7 +153,6 @@ bool ShaderProgram::Build(std::string& error) {
     softness = glGetUniformLocation(program_, "uSoftness");
     uvScale = glGetUniformLocation(program_, "uUvScale");
     uvOffset = glGetUniformLocation(program_, "uUvOffset");
-    fog = glGetUniformLocation(program_, "uFog");
     fogColor = glGetUniformLocation(program_, "uFogColor");
     fogStart = glGetUniformLocation(program_, "uFogStart");
     fogEnd = glGetUniformLocation(program_, "uFogEnd");

@@ -164,4 +164,65 @@ TEST(RenderedBatches, CopiesOfOneMeshAndMaterialAreOneCallAndHiddenOnesAreCulled
     EXPECT_EQ(renderer->lastFrame().drawCalls, 21);
 }
 
+// Renderers with their own copies of one material (as a colour change makes them) still share a
+// call while the copies draw alike; a copy that differs in what it draws is a call of its own.
+struct CopyCase {
+    const char* name;
+    void (*change)(engine::Material&);
+    int calls;
+};
+
+class RenderedCopies : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(RenderedCopies, CopiesThatDrawAlikeShareACall) {
+    REQUIRE_GL();
+    engine::World world;
+    world.AddSubsystem<engine::Graphics>(world, 120, 80);
+    std::string error;
+    engine::GlRenderer* renderer = engine::InstallRenderer(world, true, error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto* cam = world.CreateObject("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    auto shared = engine::Material::Create(engine::Color::Red());
+    shared->SetTexture("_BaseMap", engine::Texture::FromPixels(1, 1, {255, 255, 255, 255}));
+    std::vector<engine::MeshRenderer*> cubes;
+    for (int i = 0; i < 3; ++i) {
+        auto* go = world.CreateObject("Cube");
+        go->transform().SetPosition({static_cast<float>(i) * 2 - 2, 0, 0});
+        cubes.push_back(go->AddComponent<engine::MeshRenderer>());
+        cubes.back()->SetSharedMaterials({shared});
+    }
+    for (auto* cube : cubes) cube->material();  // each its own copy, unchanged
+    GetParam().change(*cubes[1]->material());
+    world.RunFrame(1 / 60.f);
+    EXPECT_EQ(renderer->lastFrame().drawCalls, GetParam().calls);
+    EXPECT_EQ(renderer->lastFrame().itemsDrawn, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RenderedCopies,
+    ::testing::Values(
+        CopyCase{"unchanged", [](engine::Material&) {}, 1},
+        CopyCase{"same_colour_set_again", [](engine::Material& m) { m.SetColor(engine::Color::Red()); }, 1},
+        CopyCase{"colour", [](engine::Material& m) { m.SetColor(engine::Color::Blue()); }, 2},
+        CopyCase{"shader", [](engine::Material& m) { m.shader = engine::ShaderKind::Unlit; }, 2},
+        CopyCase{"fog", [](engine::Material& m) { m.fog = false; }, 2},
+        CopyCase{"texture_scale",
+                 [](engine::Material& m) {
+                     m.textureScale = {2, 2};
+                 },
+                 2},
+        CopyCase{"texture_scroll",
+                 [](engine::Material& m) {
+                     m.textureScroll = {0.5f, 0};
+                 },
+                 2},
+        CopyCase{"texture",
+                 [](engine::Material& m) {
+                     m.SetTexture("_BaseMap", engine::Texture::FromPixels(1, 1, {0, 255, 0, 255}));
+                 },
+                 2}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
