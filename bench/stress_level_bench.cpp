@@ -359,6 +359,9 @@ public:
                 part.fixed->setCollisionShape(p.shape.get());
                 part.fixed->setWorldTransform(p.pose);
                 part.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                // Asleep, as Bullet makes a static rigid body it is given: an object left active is
+                // visited by every step (its box recomputed, its island built) though it never moves.
+                part.fixed->setActivationState(ISLAND_SLEEPING);
                 dynamics_.addCollisionObject(part.fixed.get(), btBroadphaseProxy::StaticFilter,
                                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             }
@@ -369,7 +372,9 @@ public:
         queryBroadphase_.optimize();
         broadphase_.optimize();
         for (const DecorationSpec& d : level.decorations)
-            decorations_.push_back({d.position.y, d.position, d.rotation});
+            decorations_.push_back(
+                {d.position.y, d.position, d.rotation,
+                 glm::angleAxis(glm::radians(d.degreesPerSecond * kFrameTime), engine::Vec3(0, 1, 0))});
         fingerX_ = FingerX(kPressFrame);
         speed_ = level.speed;
     }
@@ -428,6 +433,7 @@ private:
         float baseY;
         engine::Vec3 position;
         engine::Quat rotation;
+        engine::Quat turn;  // a frame's spin: the frame time is fixed, so it is made once
     };
 
     // The steering rule of the runner: the drag since the last frame moves it sideways, within
@@ -477,9 +483,7 @@ private:
                 const float cycle = std::fmod(elapsed_, 2 * d.duration) / d.duration;
                 m.position.y = m.baseY + d.yOffset * InOutSine(cycle <= 1 ? cycle : 2 - cycle);
             }
-            m.rotation = glm::normalize(
-                glm::angleAxis(glm::radians(d.degreesPerSecond * kFrameTime), engine::Vec3(0, 1, 0)) *
-                m.rotation);
+            m.rotation = glm::normalize(m.turn * m.rotation);
         }
     }
 
