@@ -505,7 +505,15 @@ private:
             return 0;
         }
     };
+    // A sweep can only tell of pairs that neither touch now nor touched at the last frame, as the
+    // game's sweep: the others are left out before the narrowphase.
     struct Sweep : PairRule<btCollisionWorld::ConvexResultCallback> {
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const int other = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+            const uint64_t key = PairKey(self, other);
+            return program->Counts(self, other) && !program->touchingNow_.count(key) &&
+                   !program->touching_.count(key);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
             found->push_back(result.m_hitCollisionObject->getUserIndex());
             return m_closestHitFraction;
@@ -547,6 +555,7 @@ private:
             overlaps.self = m;
             overlaps.found = &found_;
             queries_.contactTest(part.object.get(), overlaps);
+            Touch(m);
             const btTransform& now = part.object->getWorldTransform();
             const float travel = (now.getOrigin() - part.last.getOrigin()).length();
             const btCollisionShape* shape = level_.parts[m].shape.get();
@@ -556,14 +565,25 @@ private:
                 sweep.self = m;
                 sweep.found = &found_;
                 queries_.convexSweepTest(static_cast<const btConvexShape*>(shape), part.last, now, sweep);
+                Touch(m);
             }
             part.last = now;
-            for (int other : found_) {
-                const uint64_t key = (static_cast<uint64_t>(std::min(m, other)) << 32) | std::max(m, other);
-                if (touchingNow_.insert(key).second && !touching_.count(key)) Enter(m, other);
-            }
         }
         touching_.swap(touchingNow_);
+    }
+
+    static uint64_t PairKey(int a, int b) {
+        return (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint64_t>(std::max(a, b));
+    }
+
+    // The colliders found for mover `m` touch it this frame; those that did not at the last one
+    // enter.
+    void Touch(int m) {
+        for (int other : found_) {
+            const uint64_t key = PairKey(m, other);
+            if (touchingNow_.insert(key).second && !touching_.count(key)) Enter(m, other);
+        }
+        found_.clear();
     }
 
     void Enter(int mover, int other) {
