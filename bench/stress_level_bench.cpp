@@ -12,9 +12,10 @@
 // objects: it steers the runner with the same finger on the same rule and moves it along the track
 // (slowed by the plots it hits, as the runner is), moves every decoration (the bob on its eased
 // ping-pong and the spin), steps the dynamics world (the runner's solid parts kinematic, the
-// blocks dynamic), and tests every moving collider for overlaps and sweeps it from
-// its last pose against every collider, keeping the touching pairs to tell enters, taking the
-// pickups the runner's body enters. It draws nothing, as the headless game draws nothing.
+// blocks dynamic, the still solids asleep), and tests every moving collider for overlaps and sweeps
+// it from its last pose against the colliders it neither touches nor touched at the last frame,
+// keeping the touching pairs to tell enters, taking the pickups the runner's body enters. It draws
+// nothing, as the headless game draws nothing.
 //
 // Reported: microseconds per frame of each (median of the rounds), their ratio (game / bare), and
 // what each side took and knocked over, to show the two did the same run. The two run in lockstep
