@@ -12,9 +12,10 @@
 // objects: it steers the runner with the same finger on the same rule and moves it along the track
 // (slowed by the plots it hits, as the runner is), moves every decoration (the bob on its eased
 // ping-pong and the spin), steps the dynamics world (the runner's solid parts kinematic, the
-// blocks dynamic), and tests every moving collider for overlaps and sweeps it from
-// its last pose against every collider, keeping the touching pairs to tell enters, taking the
-// pickups the runner's body enters. It draws nothing, as the headless game draws nothing.
+// blocks dynamic, the still solids asleep), and tests every moving collider for overlaps and sweeps
+// it from its last pose against the colliders it neither touches nor touched at the last frame,
+// keeping the touching pairs to tell enters, taking the pickups the runner's body enters. It draws
+// nothing, as the headless game draws nothing.
 //
 // Reported: microseconds per frame of each (median of the rounds), their ratio (game / bare), and
 // what each side took and knocked over, to show the two did the same run. The two run in lockstep
@@ -359,6 +360,9 @@ public:
                 part.fixed->setCollisionShape(p.shape.get());
                 part.fixed->setWorldTransform(p.pose);
                 part.fixed->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+                // Asleep, as Bullet makes a static rigid body it is given: an object left active is
+                // visited by every step (its box recomputed, its island built) though it never moves.
+                part.fixed->setActivationState(ISLAND_SLEEPING);
                 dynamics_.addCollisionObject(part.fixed.get(), btBroadphaseProxy::StaticFilter,
                                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             }
@@ -369,7 +373,9 @@ public:
         queryBroadphase_.optimize();
         broadphase_.optimize();
         for (const DecorationSpec& d : level.decorations)
-            decorations_.push_back({d.position.y, d.position, d.rotation});
+            decorations_.push_back(
+                {d.position.y, d.position, d.rotation,
+                 glm::angleAxis(glm::radians(d.degreesPerSecond * kFrameTime), engine::Vec3(0, 1, 0))});
         fingerX_ = FingerX(kPressFrame);
         speed_ = level.speed;
     }
@@ -428,6 +434,7 @@ private:
         float baseY;
         engine::Vec3 position;
         engine::Quat rotation;
+        engine::Quat turn;  // a frame's spin: the frame time is fixed, so it is made once
     };
 
     // The steering rule of the runner: the drag since the last frame moves it sideways, within
@@ -477,9 +484,7 @@ private:
                 const float cycle = std::fmod(elapsed_, 2 * d.duration) / d.duration;
                 m.position.y = m.baseY + d.yOffset * InOutSine(cycle <= 1 ? cycle : 2 - cycle);
             }
-            m.rotation = glm::normalize(
-                glm::angleAxis(glm::radians(d.degreesPerSecond * kFrameTime), engine::Vec3(0, 1, 0)) *
-                m.rotation);
+            m.rotation = glm::normalize(m.turn * m.rotation);
         }
     }
 
@@ -501,7 +506,15 @@ private:
             return 0;
         }
     };
+    // A sweep can only tell of pairs that neither touch now nor touched at the last frame, as the
+    // game's sweep: the others are left out before the narrowphase.
     struct Sweep : PairRule<btCollisionWorld::ConvexResultCallback> {
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const int other = static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserIndex();
+            const uint64_t key = PairKey(self, other);
+            return program->Counts(self, other) && !program->touchingNow_.count(key) &&
+                   !program->touching_.count(key);
+        }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
             found->push_back(result.m_hitCollisionObject->getUserIndex());
             return m_closestHitFraction;
@@ -543,6 +556,7 @@ private:
             overlaps.self = m;
             overlaps.found = &found_;
             queries_.contactTest(part.object.get(), overlaps);
+            Touch(m);
             const btTransform& now = part.object->getWorldTransform();
             const float travel = (now.getOrigin() - part.last.getOrigin()).length();
             const btCollisionShape* shape = level_.parts[m].shape.get();
@@ -552,14 +566,25 @@ private:
                 sweep.self = m;
                 sweep.found = &found_;
                 queries_.convexSweepTest(static_cast<const btConvexShape*>(shape), part.last, now, sweep);
+                Touch(m);
             }
             part.last = now;
-            for (int other : found_) {
-                const uint64_t key = (static_cast<uint64_t>(std::min(m, other)) << 32) | std::max(m, other);
-                if (touchingNow_.insert(key).second && !touching_.count(key)) Enter(m, other);
-            }
         }
         touching_.swap(touchingNow_);
+    }
+
+    static uint64_t PairKey(int a, int b) {
+        return (static_cast<uint64_t>(std::min(a, b)) << 32) | static_cast<uint64_t>(std::max(a, b));
+    }
+
+    // The colliders found for mover `m` touch it this frame; those that did not at the last one
+    // enter.
+    void Touch(int m) {
+        for (int other : found_) {
+            const uint64_t key = PairKey(m, other);
+            if (touchingNow_.insert(key).second && !touching_.count(key)) Enter(m, other);
+        }
+        found_.clear();
     }
 
     void Enter(int mover, int other) {

@@ -4,6 +4,7 @@
 // files and in Euler helpers are in degrees, applied about z, then x, then y.
 #pragma once
 
+#include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -41,8 +42,12 @@ inline double Clamp01(double f) {
     return f > 1 ? 1 : f;
 }
 
-// True when every component is a finite number.
-bool IsFinite(const Vec3& v);
-bool IsFinite(const Quat& q);
+// True when every component is a finite number. Inline: every transform change asks it.
+inline bool IsFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline bool IsFinite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 }  // namespace engine

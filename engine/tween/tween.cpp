@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/tween/tween_system.h"
 
@@ -51,6 +52,19 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     return *this;
 }
 
+namespace {
+
+// Whether a whole number of passes is odd: what fmod(pass, 2) >= 1 tells (false for a negative
+// count, which fmod keeps negative, and for one that is not finite), without the library call,
+// which costs more than the rest of a step of a back-and-forth tween.
+bool OddPassCount(double pass) {
+    constexpr double kAllEvenFrom = 9007199254740992.0;  // 2^53: every double from here is even
+    if (!(pass >= 1.0) || !(pass < kAllEvenFrom)) return false;
+    return (static_cast<int64_t>(pass) & 1) != 0;
+}
+
+}  // namespace
+
 float Tween::ProgressAt(double seconds, bool& towardsTarget, bool& finished) const {
     const bool backAndForth = loopType_ == LoopType::BackAndForth;
     // Passes until completion; 0 runs until cancelled.
@@ -70,7 +84,7 @@ float Tween::ProgressAt(double seconds, bool& towardsTarget, bool& finished) con
             within = (seconds - pass * duration_) / duration_;
         }
     }
-    towardsTarget = !(backAndForth && std::fmod(pass, 2.0) >= 1.0);
+    towardsTarget = !(backAndForth && OddPassCount(pass));
     float eased = EaseFunctionOf(ease_)(static_cast<float>(within < 0 ? 0 : within > 1 ? 1 : within));
     return towardsTarget ? eased : 1.0f - eased;
 }

@@ -94,6 +94,13 @@ void FloatingAnimation::OnUpdate() {
         spinParentVersion = parent->Version();
         spinParentRotation = parent->rotation();
         spinParentInverse = glm::inverse(spinParentRotation);
+        spinParentUnturned = spinParentRotation == engine::Quat(1, 0, 0, 0);
+    }
+    // Under a parent that is not turned (decorations placed straight under a level's root) the two
+    // turns by the parent change nothing but the sign of a zero, so they are left out.
+    if (spinParentUnturned) {
+        t.SetLocalRotation(spin * glm::normalize(t.localRotation()));
+        return;
     }
     const engine::Quat world = glm::normalize(spinParentRotation * t.localRotation());
     t.SetLocalRotation(spinParentInverse * (spin * world));

@@ -50,6 +50,7 @@ private:
     uint64_t spinParentVersion = 0;
     engine::Quat spinParentRotation{1, 0, 0, 0};
     engine::Quat spinParentInverse{1, 0, 0, 0};
+    bool spinParentUnturned = true;
     // The last frame's turn and the degrees it was made for.
     float spinDegrees = 0;
     engine::Quat spinTurn{1, 0, 0, 0};

@@ -260,6 +260,41 @@ TEST_F(CosmeticsTest, FloatingSpinFollowsAParentThatTurnsOrChanges) {
     quarterSecondOn("new parent");
 }
 
+// Each frame's spin is exactly the world rotation turned about the vertical, under a parent that
+// is turned and under one that is not (which takes a shorter way to the same numbers): a twin
+// under the same parent turned that way each frame keeps the same rotation, frame after frame.
+TEST_F(CosmeticsTest, FloatingSpinIsTheWorldRotationTurnedEachFrame) {
+    const struct {
+        const char* name;
+        engine::Vec3 parentDegrees;
+    } cases[] = {{"parent not turned", {0, 0, 0}}, {"parent turned", {20, 40, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* parent = world.CreateObject("Stand");
+        parent->transform().SetLocalRotation(engine::EulerDegrees(c.parentDegrees));
+        auto* twin = world.CreateObject("Twin", &parent->transform());
+        auto* go = Staged("Gem");
+        go->transform().SetParent(&parent->transform(), false);
+        go->transform().SetLocalRotation(engine::EulerDegrees({10, 20, 30}));
+        auto* floating = go->AddComponent<FloatingAnimation>();
+        floating->startOnAwake = false;
+        floating->yRotationSpeed = 73;
+        go->SetActive(true);
+        const engine::Quat start = go->transform().localRotation();
+        for (int i = 0; i < 3 && go->transform().localRotation() == start; ++i) Frames(1);
+        ASSERT_NE(go->transform().localRotation(), start);
+        twin->transform().SetLocalRotation(go->transform().localRotation());
+        for (int frame = 0; frame < 30; ++frame) {
+            Frames(1);
+            const float degrees = floating->yRotationSpeed * world.time().deltaTime;
+            const engine::Quat spin = glm::angleAxis(glm::radians(degrees), engine::Vec3(0, 1, 0));
+            twin->transform().SetRotation(spin * twin->transform().rotation());
+            ASSERT_EQ(go->transform().localRotation(), twin->transform().localRotation())
+                << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(CosmeticsTest, FloatingSpinFollowsAChangeOfRate) {
     auto* go = Staged("Gem");
     auto* floating = go->AddComponent<FloatingAnimation>();
