@@ -68,6 +68,9 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> rigid;
     bool pendingPlace = false;
     Vec3 velocityBeforeStep{0};
+    // Asleep before this step, with the velocity it had before the last one: whatever the contact
+    // pass read from its points and its velocity then holds now, if it is still asleep.
+    bool restingBefore = false;
     bool dynamic() const;
 };
 
@@ -88,9 +91,31 @@ inline btDefaultCollisionConstructionInfo SmallCollisionPools() {
     return info;
 }
 
+// Marks the two objects of every contact manifold Bullet drops or empties with the number of the
+// contact pass that comes next (in their third user index), so that the pass knows which resting
+// pairs lost their points without visiting each one.
+struct ManifoldWatchingDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    int nextPass = 1;
+    void releaseManifold(btPersistentManifold* manifold) override {
+        Mark(manifold);
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+    void clearManifold(btPersistentManifold* manifold) override {
+        Mark(manifold);
+        btCollisionDispatcher::clearManifold(manifold);
+    }
+
+private:
+    void Mark(btPersistentManifold* manifold) const {
+        const_cast<btCollisionObject*>(manifold->getBody0())->setUserIndex3(nextPass);
+        const_cast<btCollisionObject*>(manifold->getBody1())->setUserIndex3(nextPass);
+    }
+};
+
 struct BulletWorlds {
     btDefaultCollisionConfiguration config{SmallCollisionPools()};
-    btCollisionDispatcher dispatcher{&config};
+    ManifoldWatchingDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};

@@ -376,6 +376,7 @@ void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
     rec.rigid = std::make_unique<btRigidBody>(info);
     rec.rigid->setUserPointer(&rec);
     rec.rigid->setUserIndex(kBodyObject);
+    rec.restingBefore = false;
     bullet_->dynamics.addRigidBody(rec.rigid.get(), btBroadphaseProxy::DefaultFilter,
                                    btBroadphaseProxy::AllFilter);
     rec.rigid->setLinearVelocity(ToBullet(body.velocity_));
@@ -559,9 +560,12 @@ void PhysicsWorld::Simulate(float step) {
     }
     SyncTransforms();
     const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
-    for (int i = 0; i < rigids.size(); ++i)
-        static_cast<BodyRecord*>(rigids[i]->getUserPointer())->velocityBeforeStep =
-            FromBullet(rigids[i]->getLinearVelocity());
+    for (int i = 0; i < rigids.size(); ++i) {
+        auto* body = static_cast<BodyRecord*>(rigids[i]->getUserPointer());
+        const Vec3 velocity = FromBullet(rigids[i]->getLinearVelocity());
+        body->restingBefore = !rigids[i]->isActive() && velocity == body->velocityBeforeStep;
+        body->velocityBeforeStep = velocity;
+    }
     if (rigids.size() > 0) {
         bullet_->dynamics.stepSimulation(step, 0, step);
     } else {

@@ -48,6 +48,7 @@ struct BodyRecord;
 struct BulletWorlds;
 }  // namespace engine
 class btCollisionObject;
+class btPersistentManifold;
 namespace engine {
 
 class PhysicsWorld final : public Subsystem {
@@ -167,6 +168,9 @@ private:
     bool AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const;
     void FindTriggerPairs();
     void FindCollisionPairs();
+    // Adds the points of one of Bullet's contact manifolds to their pairs; with `only`, just to
+    // the pairs of those keys.
+    void ReadManifold(btPersistentManifold& manifold, const std::vector<uint64_t>* only);
     void DeliverPending();
     void DeliverTrigger(const PairEvent& event);
     void DeliverCollision(const PairEvent& event);
@@ -205,6 +209,7 @@ private:
         std::unordered_map<uint64_t, TriggerPair> passed;    // pairs swept through on the way
         std::vector<ColliderRecord*> found;
         std::vector<std::pair<uint64_t, PairEvent>> events;
+        std::vector<uint64_t> reread;  // collision pairs whose resting points are read again
     } scratch_;
 };
 
