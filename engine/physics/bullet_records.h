@@ -14,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class RigidBody;
 class Transform;
 struct BodyRecord;
@@ -36,6 +37,9 @@ enum BulletObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    // The collider's object, kept here because the contact pass reads its layer and listeners for
+    // every pair it holds.
+    GameObject* object = nullptr;
     uint32_t id = 0;
     Transform* transform = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -59,6 +63,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     RigidBody* body = nullptr;
+    GameObject* object = nullptr;  // the body's, for the same reason
     Transform* transform = nullptr;
     std::vector<ColliderRecord*> colliders;
     // Its solid colliders, in the order of the compound's children (triggers only follow it).
@@ -68,9 +73,6 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> rigid;
     bool pendingPlace = false;
     Vec3 velocityBeforeStep{0};
-    // Asleep before this step, with the velocity it had before the last one: whatever the contact
-    // pass read from its points and its velocity then holds now, if it is still asleep.
-    bool restingBefore = false;
     bool dynamic() const;
 };
 
@@ -93,7 +95,9 @@ inline btDefaultCollisionConstructionInfo SmallCollisionPools() {
 
 // Marks the two objects of every contact manifold Bullet drops or empties with the number of the
 // contact pass that comes next (in their third user index), so that the pass knows which resting
-// pairs lost their points without visiting each one.
+// pairs lost their points without visiting each one. The step marks the same way the objects whose
+// other inputs to the pass changed: bodies that were awake or changed velocity before the step,
+// and solids that moved; an object that is asleep and unmarked kept its points as they were.
 struct ManifoldWatchingDispatcher : btCollisionDispatcher {
     using btCollisionDispatcher::btCollisionDispatcher;
     int nextPass = 1;

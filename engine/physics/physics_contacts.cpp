@@ -86,7 +86,7 @@ bool IsLeaving(const ColliderRecord& rec) {
 bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) const {
     if (&a == &b) return false;
     if (a.body && a.body == b.body) return false;
-    if (!a.body && !b.body && &a.collider->gameObject() == &b.collider->gameObject()) return false;
+    if (!a.body && !b.body && a.object == b.object) return false;
     if (!a.everMoved && !b.everMoved) return false;
     return ContainsLayer(layerMasks_[a.layer() & 31], b.layer());
 }
@@ -166,14 +166,10 @@ namespace {
 
 // Whether Bullet left an object's contact points as they were in this step (it slept all through
 // it, and no manifold of it was dropped or emptied), and the pass's other inputs from it (its
-// velocity before the step, its pose) are those of the last pass.
+// velocity before the step, its pose) are those of the last pass: the step marks the objects
+// where these changed as the dispatcher marks those that lost a manifold.
 bool KeptStill(const btCollisionObject* object, int pass) {
-    if (!object || object->isActive() || object->getUserIndex3() == pass) return false;
-    if (object->getUserIndex() == kBodyObject)
-        return static_cast<const BodyRecord*>(object->getUserPointer())->restingBefore;
-    if (object->getUserIndex() == kColliderObject)
-        return !static_cast<const ColliderRecord*>(object->getUserPointer())->stepMover;
-    return false;
+    return object && !object->isActive() && object->getUserIndex3() != pass;
 }
 
 // The object of the dynamics world a solid collider's contact points come from.
@@ -258,6 +254,8 @@ void PhysicsWorld::FindCollisionPairs() {
     ++collisionStep_;
     ManifoldWatchingDispatcher& dispatcher = bullet_->dispatcher;
     const int pass = dispatcher.nextPass;
+    for (ColliderRecord* mover : stepMovers_)
+        if (mover->solidObject) mover->solidObject->setUserIndex3(pass);
     // A manifold between two objects that kept still holds the points the last pass read, and
     // its pairs would come out as they did then: it is not read again (a sleeping pile costs
     // nothing here), and its pairs are held below.
@@ -421,8 +419,8 @@ void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body, ComponentHook 
 
 bool PhysicsWorld::AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const {
     auto hears = [hook](const ColliderRecord& rec) {
-        if (rec.collider->gameObject().AnyComponentOverrides(hook)) return true;
-        return rec.body && rec.body->body->gameObject().AnyComponentOverrides(hook);
+        if (rec.object->AnyComponentOverrides(hook)) return true;
+        return rec.body && rec.body->object->AnyComponentOverrides(hook);
     };
     return hears(a) || hears(b);
 }

@@ -13,7 +13,7 @@
 namespace engine {
 
 int ColliderRecord::layer() const {
-    return collider->gameObject().layer();
+    return object->layer();
 }
 
 bool BodyRecord::dynamic() const {
@@ -40,7 +40,7 @@ int LayerOf(const btCollisionObject* object) {
         return static_cast<ColliderRecord*>(object->getUserPointer())->layer();
     if (object->getUserIndex() == kBodyObject) {
         auto* body = static_cast<BodyRecord*>(object->getUserPointer());
-        return body->body->gameObject().layer();
+        return body->object->layer();
     }
     return 0;
 }
@@ -165,6 +165,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     auto owned = std::make_unique<ColliderRecord>();
     ColliderRecord& rec = *owned;
     rec.collider = &collider;
+    rec.object = &collider.gameObject();
     rec.id = nextColliderId_++;
     rec.transform = &collider.transform();
     rec.isTrigger = collider.isTrigger();
@@ -288,6 +289,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& rec = *owned;
     rec.body = &body;
+    rec.object = &body.gameObject();
     rec.transform = &body.transform();
     body.record_ = &rec;
     bodies_.emplace(&body, std::move(owned));
@@ -376,7 +378,6 @@ void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
     rec.rigid = std::make_unique<btRigidBody>(info);
     rec.rigid->setUserPointer(&rec);
     rec.rigid->setUserIndex(kBodyObject);
-    rec.restingBefore = false;
     bullet_->dynamics.addRigidBody(rec.rigid.get(), btBroadphaseProxy::DefaultFilter,
                                    btBroadphaseProxy::AllFilter);
     rec.rigid->setLinearVelocity(ToBullet(body.velocity_));
@@ -559,11 +560,15 @@ void PhysicsWorld::Simulate(float step) {
         for (auto& [key, body] : bodies_) ApplyBodySettings(*body);
     }
     SyncTransforms();
+    // A body awake before the step, or whose velocity changed since the last (the contact pass
+    // reads it), may not have its pairs held as they were.
     const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
+    const int pass = bullet_->dispatcher.nextPass;
     for (int i = 0; i < rigids.size(); ++i) {
-        auto* body = static_cast<BodyRecord*>(rigids[i]->getUserPointer());
-        const Vec3 velocity = FromBullet(rigids[i]->getLinearVelocity());
-        body->restingBefore = !rigids[i]->isActive() && velocity == body->velocityBeforeStep;
+        btRigidBody& rigid = *rigids[i];
+        auto* body = static_cast<BodyRecord*>(rigid.getUserPointer());
+        const Vec3 velocity = FromBullet(rigid.getLinearVelocity());
+        if (rigid.isActive() || velocity != body->velocityBeforeStep) rigid.setUserIndex3(pass);
         body->velocityBeforeStep = velocity;
     }
     if (rigids.size() > 0) {
