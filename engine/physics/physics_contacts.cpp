@@ -288,8 +288,13 @@ void PhysicsWorld::FindCollisionPairs() {
     for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
         const uint64_t key = it->first;
         CollisionPair& pair = it->second;
-        if (pair.seenStep != collisionStep_ && skipped && KeptStill(SolidObjectOf(*pair.a), pass) &&
-            KeptStill(SolidObjectOf(*pair.b), pass) && PairCounts(*pair.a, *pair.b)) {
+        if (pair.seenStep != collisionStep_ && skipped && pair.solidsVersion != solidsVersion_) {
+            pair.solidA = SolidObjectOf(*pair.a);
+            pair.solidB = SolidObjectOf(*pair.b);
+            pair.solidsVersion = solidsVersion_;
+        }
+        if (pair.seenStep != collisionStep_ && skipped && KeptStill(pair.solidA, pass) &&
+            KeptStill(pair.solidB, pass) && PairCounts(*pair.a, *pair.b)) {
             // Its points were not read: what they gave at the last pass holds, but for a listener
             // that came or went since.
             const bool hears = AnyoneHears(*pair.a, *pair.b, kHookCollisionStay);

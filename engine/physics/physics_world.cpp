@@ -241,6 +241,7 @@ RigidBody* PhysicsWorld::FindOwnerBody(const Collider& collider) const {
 }
 
 void PhysicsWorld::AttachCollider(ColliderRecord& rec) {
+    ++solidsVersion_;
     RigidBody* owner = FindOwnerBody(*rec.collider);
     rec.body = owner ? owner->record_ : nullptr;
     if (rec.body) {
@@ -266,6 +267,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::DetachCollider(ColliderRecord& rec) {
+    ++solidsVersion_;
     if (rec.solidObject) {
         bullet_->dynamics.removeCollisionObject(rec.solidObject.get());
         rec.solidObject.reset();
@@ -319,6 +321,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
 void PhysicsWorld::RebuildBody(RigidBody& body) {
     BodyRecord* rec = body.record_;
     if (!rec) return;
+    ++solidsVersion_;
     auto colliders = rec->colliders;
     for (ColliderRecord* c : colliders) {
         if (c->solidObject) {
@@ -345,6 +348,7 @@ void PhysicsWorld::ReattachCollidersUnder(Transform& root) {
 }
 
 void PhysicsWorld::DestroyDynamicBody(BodyRecord& rec) {
+    ++solidsVersion_;
     if (!rec.rigid) return;
     rec.body->velocity_ = FromBullet(rec.rigid->getLinearVelocity());
     rec.body->angularVelocity_ = FromBullet(rec.rigid->getAngularVelocity());

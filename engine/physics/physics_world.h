@@ -121,6 +121,11 @@ private:
         bool fresh = false;         // not a pair at the step before
         bool keepContacts = false;  // its points go into this step's event
         uint64_t seenStep = 0;      // the last step Bullet had points for it
+        // The Bullet objects its points come from, as of solidsVersion_ `solidsVersion`: a held
+        // pair is checked every step, and finding them through the records costs most of that.
+        const btCollisionObject* solidA = nullptr;
+        const btCollisionObject* solidB = nullptr;
+        uint64_t solidsVersion = 0;
     };
     // A contact change to deliver; holds handles, since a hook may disable or destroy anything.
     struct PairEvent {
@@ -201,6 +206,8 @@ private:
     std::unordered_map<uint64_t, TriggerPair> triggerPairs_;
     std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
     uint64_t collisionStep_ = 0;
+    // Changes whenever a collider's Bullet object in the dynamics world may change or go.
+    uint64_t solidsVersion_ = 1;
     std::vector<PairEvent> pending_;
     bool delivering_ = false;
     // Reused by each step's trigger pass, so that a step allocates nothing once warmed up.
