@@ -386,6 +386,8 @@ void PhysicsWorld::ExitPairsOf(ColliderRecord& rec) {
 void PhysicsWorld::DeliverPending() {
     if (delivering_) return;
     delivering_ = true;
+    // A hook may put a body to sleep.
+    if (!pending_.empty()) sleepersKnown_ = false;
     for (size_t i = 0; i < pending_.size(); ++i) {
         PairEvent event = std::move(pending_[i]);
         if (event.trigger)

@@ -438,6 +438,7 @@ void PhysicsWorld::MarkTeleported(Transform& transform) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    sleepersKnown_ = false;  // bodies may have fallen asleep since the last sync
     auto colliders = std::move(movedColliders_);
     movedColliders_.clear();
     for (ColliderRecord* rec : colliders) {
@@ -487,17 +488,37 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& solid) {
-    // A sleeping body is not tested against a solid that moves: wake the ones it may now touch.
-    struct Waker : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (object->getUserIndex() == kBodyObject && !object->isActive()) object->activate(true);
-            return true;
-        }
-    } waker;
+    // A sleeping body is not tested against a solid that moves: wake the ones it may now touch,
+    // those whose box in the broadphase's trees meets the solid's.
     btVector3 min, max;
     solid.getCollisionShape()->getAabb(solid.getWorldTransform(), min, max);
-    bullet_->broadphase.aabbTest(min, max, waker);
+    const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
+    if (rigids.size() > kScanSleepersUpTo) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (object->getUserIndex() == kBodyObject && !object->isActive()) object->activate(true);
+                return true;
+            }
+        } waker;
+        bullet_->broadphase.aabbTest(min, max, waker);
+        return;
+    }
+    // With few bodies, testing the sleeping ones' boxes (the trees' leaves) one by one finds the
+    // same bodies without walking the trees of every still piece of the level.
+    if (!sleepersKnown_ || sleepersVersion_ != solidsVersion_) {
+        sleepers_.clear();
+        for (int i = 0; i < rigids.size(); ++i)
+            if (!rigids[i]->isActive()) sleepers_.push_back(rigids[i]);
+        sleepersVersion_ = solidsVersion_;
+        sleepersKnown_ = true;
+    }
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (btRigidBody* rigid : sleepers_) {
+        if (rigid->isActive()) continue;
+        auto* proxy = static_cast<const btDbvtProxy*>(rigid->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds)) rigid->activate(true);
+    }
 }
 
 void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {

@@ -49,6 +49,7 @@ struct BulletWorlds;
 }  // namespace engine
 class btCollisionObject;
 class btPersistentManifold;
+class btRigidBody;
 namespace engine {
 
 class PhysicsWorld final : public Subsystem {
@@ -208,6 +209,12 @@ private:
     uint64_t collisionStep_ = 0;
     // Changes whenever a collider's Bullet object in the dynamics world may change or go.
     uint64_t solidsVersion_ = 1;
+    // The dynamic bodies asleep since the sync began (while sleepersKnown_ and the objects are
+    // those of sleepersVersion_), for waking the ones a moved solid reaches when there are few.
+    static constexpr int kScanSleepersUpTo = 128;
+    std::vector<btRigidBody*> sleepers_;
+    uint64_t sleepersVersion_ = 0;
+    bool sleepersKnown_ = false;
     std::vector<PairEvent> pending_;
     bool delivering_ = false;
     // Reused by each step's trigger pass, so that a step allocates nothing once warmed up.

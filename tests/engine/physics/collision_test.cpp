@@ -286,6 +286,41 @@ TEST_F(Collisions, AKinematicSolidMovedIntoASleepingBodyWakesAndPushesIt) {
     EXPECT_GT(crate->transform().position().x, 0.5f);
 }
 
+// A moved solid wakes only the sleeping bodies it reaches, whether the world has few bodies or
+// many (it finds them differently then).
+TEST_F(Collisions, AMovedSolidWakesOnlyTheSleepingBodiesItReaches) {
+    for (const int others : {0, 160}) {
+        SCOPED_TRACE(others);
+        World local;
+        local.AddSubsystem<PhysicsWorld>();
+        auto add = [&](const char* name, Vec3 at, bool kinematic) {
+            auto* go = local.CreateObject(name);
+            go->transform().SetPosition(at);
+            go->AddComponent<BoxCollider>();
+            auto* body = go->AddComponent<RigidBody>();
+            body->SetKinematic(kinematic);
+            return body;
+        };
+        auto* floor = local.CreateObject("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        RigidBody* near = add("Near", {0, 0.5f, 0}, false);
+        RigidBody* far = add("Far", {6, 0.5f, 0}, false);
+        for (int i = 0; i < others; ++i)
+            add("Other", {-9 + (i % 16) * 1.2f, 0.5f, (i / 16 < 5 ? -9 : -3.6f) + (i / 16) * 1.2f}, false);
+        for (int i = 0; i < 400 && !(near->IsSleeping() && far->IsSleeping()); ++i) local.RunFrame(kStep);
+        ASSERT_TRUE(near->IsSleeping());
+        ASSERT_TRUE(far->IsSleeping());
+        RigidBody* pusher = add("Pusher", {-3, 0.5f, 0}, true);
+        for (int i = 1; i <= 20; ++i) {
+            pusher->transform().SetPosition({-3 + i * 0.1f, 0.5f, 0});
+            local.RunFrame(kStep);
+        }
+        EXPECT_FALSE(near->IsSleeping());
+        EXPECT_TRUE(far->IsSleeping());
+    }
+}
+
 // A crate asleep on the floor keeps its touch without Bullet looking at the pair again; what
 // changes around it still ends the touch: the floor taken away, or a layer the floor ignores.
 struct SleepingTouchCase {
