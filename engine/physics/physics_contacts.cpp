@@ -172,6 +172,17 @@ bool KeptStill(const btCollisionObject* object, int pass) {
     return object && !object->isActive() && object->getUserIndex3() != pass;
 }
 
+// The one collider of an object's contact points, or null when its points name one of parts.
+ColliderRecord* SinglePartOf(const btCollisionObject* object) {
+    if (object->getUserIndex() == kColliderObject)
+        return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() == kBodyObject) {
+        auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+        return body->parts.size() == 1 ? body->parts.front() : nullptr;
+    }
+    return nullptr;
+}
+
 // The object of the dynamics world a solid collider's contact points come from.
 const btCollisionObject* SolidObjectOf(const ColliderRecord& rec) {
     if (rec.body && rec.body->rigid) return rec.childIndex >= 0 ? rec.body->rigid.get() : nullptr;
@@ -186,10 +197,14 @@ void PhysicsWorld::ReadManifold(btPersistentManifold& manifold, const std::vecto
     const ColliderRecord* lastB = nullptr;
     CollisionPair* lastPair = nullptr;  // null when the last pair does not count
     bool lastSwapped = false;
+    // When neither object has parts to tell apart, every point is of one pair.
+    ColliderRecord* const onlyA = SinglePartOf(manifold.getBody0());
+    ColliderRecord* const onlyB = SinglePartOf(manifold.getBody1());
+    const bool onePair = onlyA && onlyB;
     for (int j = 0; j < manifold.getNumContacts(); ++j) {
         const btManifoldPoint& point = manifold.getContactPoint(j);
-        ColliderRecord* a = RecordOf(manifold.getBody0(), point.m_index0);
-        ColliderRecord* b = RecordOf(manifold.getBody1(), point.m_index1);
+        ColliderRecord* a = onlyA ? onlyA : RecordOf(manifold.getBody0(), point.m_index0);
+        ColliderRecord* b = onlyB ? onlyB : RecordOf(manifold.getBody1(), point.m_index1);
         CollisionPair* found = nullptr;
         bool swapped = false;
         if (j > 0 && a == lastA && b == lastB) {
@@ -220,7 +235,10 @@ void PhysicsWorld::ReadManifold(btPersistentManifold& manifold, const std::vecto
             lastPair = found;
             lastSwapped = swapped;
         }
-        if (!found) continue;
+        if (!found) {
+            if (onePair) return;
+            continue;
+        }
         CollisionPair& pair = *found;
         // Bullet's normal points from body 1 towards body 0.
         btVector3 normalOnA = point.m_normalWorldOnB;
@@ -245,6 +263,10 @@ void PhysicsWorld::ReadManifold(btPersistentManifold& manifold, const std::vecto
         pair.impulseOnA += FromBullet(impulseOnA);
         pair.velocityOfBRelativeToA = velocityB - velocityA;
         pair.touching = pair.touching || point.getDistance() <= 0 || point.getAppliedImpulse() > 0;
+        // A pair that goes on and whose points no event carries needs only its velocity, which
+        // every point gives alike; its impulse and touch are read only for events with points
+        // and for new pairs.
+        if (onePair && !pair.keepContacts && !pair.fresh) return;
     }
 }
 
