@@ -83,12 +83,15 @@ bool IsLeaving(const ColliderRecord& rec) {
 
 }  // namespace
 
-bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) const {
+bool PhysicsWorld::PairMayCount(const ColliderRecord& a, const ColliderRecord& b) {
     if (&a == &b) return false;
     if (a.body && a.body == b.body) return false;
     if (!a.body && !b.body && a.object == b.object) return false;
-    if (!a.everMoved && !b.everMoved) return false;
-    return ContainsLayer(layerMasks_[a.layer() & 31], b.layer());
+    return a.everMoved || b.everMoved;
+}
+
+bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) const {
+    return PairMayCount(a, b) && ContainsLayer(layerMasks_[a.layer() & 31], b.layer());
 }
 
 void PhysicsWorld::FindTriggerPairs() {
@@ -313,13 +316,24 @@ void PhysicsWorld::FindCollisionPairs() {
         if (pair.seenStep != collisionStep_ && skipped && pair.solidsVersion != solidsVersion_) {
             pair.solidA = SolidObjectOf(*pair.a);
             pair.solidB = SolidObjectOf(*pair.b);
+            pair.objectA = pair.a->object;
+            pair.objectB = pair.b->object;
+            pair.bodyObjectA = pair.a->body ? pair.a->body->object : nullptr;
+            pair.bodyObjectB = pair.b->body ? pair.b->body->object : nullptr;
+            pair.mayCount = PairMayCount(*pair.a, *pair.b);
             pair.solidsVersion = solidsVersion_;
         }
         if (pair.seenStep != collisionStep_ && skipped && KeptStill(pair.solidA, pass) &&
-            KeptStill(pair.solidB, pass) && PairCounts(*pair.a, *pair.b)) {
+            KeptStill(pair.solidB, pass) && pair.mayCount &&
+            ContainsLayer(layerMasks_[pair.objectA->layer() & 31], pair.objectB->layer())) {
             // Its points were not read: what they gave at the last pass holds, but for a listener
             // that came or went since.
-            const bool hears = AnyoneHears(*pair.a, *pair.b, kHookCollisionStay);
+            auto hearsStays = [](const GameObject* object, const GameObject* bodyObject) {
+                return object->AnyComponentOverrides(kHookCollisionStay) ||
+                       (bodyObject && bodyObject->AnyComponentOverrides(kHookCollisionStay));
+            };
+            const bool hears =
+                hearsStays(pair.objectA, pair.bodyObjectA) || hearsStays(pair.objectB, pair.bodyObjectB);
             if (hears && !pair.keepContacts) {
                 reread.push_back(key);
                 ++it;

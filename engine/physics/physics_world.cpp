@@ -480,7 +480,10 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& rec) {
         bullet_->dynamics.updateSingleAabb(rec.solidObject.get());
         if (bullet_->dynamics.getNonStaticRigidBodies().size() > 0) WakeBodiesNear(*rec.solidObject);
     }
-    rec.everMoved = true;
+    if (!rec.everMoved) {
+        rec.everMoved = true;
+        ++solidsVersion_;
+    }
     if (!rec.stepMover) {
         rec.stepMover = true;
         stepMovers_.push_back(&rec);
