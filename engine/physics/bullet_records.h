@@ -129,6 +129,17 @@ struct BulletWorlds {
     btDbvtBroadphase queryBroadphase{&queryPairs};
     btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
     LayerOverlapFilter filter;
+
+    // The query world's broadphase looks for the pairs of a box when it is added or moved
+    // (unless told to defer that), and otherwise at each update of its trees (if told to); its
+    // pair cache throws them all away. So it is told to defer, except during the updates, which
+    // then only rebalance the trees and move the boxes that stopped moving to the tree of still
+    // ones. The trees come out the same either way.
+    void UpdateQueryTrees() {
+        queryBroadphase.m_deferedcollide = false;
+        queryBroadphase.calculateOverlappingPairs(&queryDispatcher);
+        queryBroadphase.m_deferedcollide = true;
+    }
 };
 
 // The collider a Bullet object stands for; `childIndex` picks the part of a compound body.

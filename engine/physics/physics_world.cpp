@@ -92,6 +92,8 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorlds>()) {
     bullet_->dynamics.setForceUpdateAllAabbs(false);
     // Balance is kept by RebalanceQueryTrees; one incremental pass per step is enough.
     bullet_->queryBroadphase.m_fupdates = 0;
+    // The query world keeps no pairs: see BulletWorlds::UpdateQueryTrees.
+    bullet_->queryBroadphase.m_deferedcollide = true;
 }
 
 void PhysicsWorld::RebalanceQueryTrees() {
@@ -100,8 +102,8 @@ void PhysicsWorld::RebalanceQueryTrees() {
     // the new colliders reach the tree of still ones (two passes), and rebuild that.
     btDbvtBroadphase& trees = bullet_->queryBroadphase;
     trees.optimize();
-    trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
-    trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
+    bullet_->UpdateQueryTrees();
+    bullet_->UpdateQueryTrees();
     trees.optimize();
     // The dynamics world's trees suffer the same; its pairs are kept, so only rebuild them.
     bullet_->broadphase.optimize();
@@ -609,7 +611,7 @@ void PhysicsWorld::Simulate(float step) {
     WriteBackDynamicBodies();
     if (addedSinceRebalance_ > 0) RebalanceQueryTrees();
     // Moves colliders that stopped moving to the query world's tree of still ones.
-    bullet_->queryBroadphase.calculateOverlappingPairs(&bullet_->queryDispatcher);
+    bullet_->UpdateQueryTrees();
     // Trigger pairs need a trigger; the pairs left when the last one goes have ended already.
     if (triggerCount_ > 0) FindTriggerPairs();
     FindCollisionPairs();
