@@ -220,7 +220,8 @@ void Pile(benchmark::State& state) {
         bare.Step();
     }
     ProfileSteps([&] { wrapper.Step(); }, [&] { bare.Step(); });
-    const int steps = count >= 10000 ? 5 : 30;
+    // A still pile's step is short, and a round of 5 of them swings with the machine's load.
+    const int steps = count >= 10000 && awake ? 5 : 30;
     SideBySide t;
     for (auto _ : state) t = TimeBoth([&] { wrapper.Step(); }, [&] { bare.Step(); }, steps, 7);
     Report(state, t);
