@@ -12,7 +12,8 @@
 //
 //   cmake --build <build> --target physics_vs_bullet_bench && <build>/bench/physics_vs_bullet_bench
 //   BR_PROFILE_STEPS=20000 perf record --call-graph dwarf <build>/bench/physics_vs_bullet_bench
-//       --benchmark_filter='Pile/pieces:1000/moving:0'     (profiles the wrapper's steps)
+//       --benchmark_filter='Pile/pieces:1000/moving:0'     (profiles the wrapper's steps;
+//       BR_PROFILE_SIDE=bullet profiles the bare program's)
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -61,10 +63,13 @@ SideBySide TimeBoth(const std::function<void()>& wrapperStep, const std::functio
 }
 
 // With BR_PROFILE_STEPS=N in the environment, a case first runs N wrapper steps alone after its
-// warm-up, so that a profiler attached to the run sees mostly the wrapper's steady state.
-void ProfileWrapperSteps(const std::function<void()>& wrapperStep) {
+// warm-up, so that a profiler attached to the run sees mostly the wrapper's steady state; with
+// BR_PROFILE_SIDE=bullet as well, N steps of the bare program instead.
+void ProfileSteps(const std::function<void()>& wrapperStep, const std::function<void()>& bulletStep) {
     const char* steps = std::getenv("BR_PROFILE_STEPS");
-    for (int i = 0, n = steps ? std::atoi(steps) : 0; i < n; ++i) wrapperStep();
+    const char* side = std::getenv("BR_PROFILE_SIDE");
+    const bool bare = side && std::string_view(side) == "bullet";
+    for (int i = 0, n = steps ? std::atoi(steps) : 0; i < n; ++i) bare ? bulletStep() : wrapperStep();
 }
 
 void Report(benchmark::State& state, const SideBySide& t) {
@@ -214,8 +219,9 @@ void Pile(benchmark::State& state) {
         wrapper.Step();
         bare.Step();
     }
-    ProfileWrapperSteps([&] { wrapper.Step(); });
-    const int steps = count >= 10000 ? 5 : 30;
+    ProfileSteps([&] { wrapper.Step(); }, [&] { bare.Step(); });
+    // A still pile's step is short, and a round of 5 of them swings with the machine's load.
+    const int steps = count >= 10000 && awake ? 5 : 30;
     SideBySide t;
     for (auto _ : state) t = TimeBoth([&] { wrapper.Step(); }, [&] { bare.Step(); }, steps, 7);
     Report(state, t);
@@ -376,7 +382,7 @@ void Triggers(benchmark::State& state) {
         wrapper.Step(count);
         bare.Step(count);
     }
-    ProfileWrapperSteps([&] { wrapper.Step(count); });
+    ProfileSteps([&] { wrapper.Step(count); }, [&] { bare.Step(count); });
     SideBySide t;
     for (auto _ : state) t = TimeBoth([&] { wrapper.Step(count); }, [&] { bare.Step(count); }, 300, 7);
     Report(state, t);

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class RigidBody;
 class Transform;
 struct BodyRecord;
@@ -36,6 +37,9 @@ enum BulletObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
 struct ColliderRecord {
     Collider* collider = nullptr;
+    // The collider's object, kept here because the contact pass reads its layer and listeners for
+    // every pair it holds.
+    GameObject* object = nullptr;
     uint32_t id = 0;
     Transform* transform = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -59,6 +63,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     RigidBody* body = nullptr;
+    GameObject* object = nullptr;  // the body's, for the same reason
     Transform* transform = nullptr;
     std::vector<ColliderRecord*> colliders;
     // Its solid colliders, in the order of the compound's children (triggers only follow it).
@@ -88,9 +93,33 @@ inline btDefaultCollisionConstructionInfo SmallCollisionPools() {
     return info;
 }
 
+// Marks the two objects of every contact manifold Bullet drops or empties with the number of the
+// contact pass that comes next (in their third user index), so that the pass knows which resting
+// pairs lost their points without visiting each one. The step marks the same way the objects whose
+// other inputs to the pass changed: bodies that were awake or changed velocity before the step,
+// and solids that moved; an object that is asleep and unmarked kept its points as they were.
+struct ManifoldWatchingDispatcher : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    int nextPass = 1;
+    void releaseManifold(btPersistentManifold* manifold) override {
+        Mark(manifold);
+        btCollisionDispatcher::releaseManifold(manifold);
+    }
+    void clearManifold(btPersistentManifold* manifold) override {
+        Mark(manifold);
+        btCollisionDispatcher::clearManifold(manifold);
+    }
+
+private:
+    void Mark(btPersistentManifold* manifold) const {
+        const_cast<btCollisionObject*>(manifold->getBody0())->setUserIndex3(nextPass);
+        const_cast<btCollisionObject*>(manifold->getBody1())->setUserIndex3(nextPass);
+    }
+};
+
 struct BulletWorlds {
     btDefaultCollisionConfiguration config{SmallCollisionPools()};
-    btCollisionDispatcher dispatcher{&config};
+    ManifoldWatchingDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
@@ -100,6 +129,17 @@ struct BulletWorlds {
     btDbvtBroadphase queryBroadphase{&queryPairs};
     btCollisionWorld query{&queryDispatcher, &queryBroadphase, &config};
     LayerOverlapFilter filter;
+
+    // The query world's broadphase looks for the pairs of a box when it is added or moved
+    // (unless told to defer that), and otherwise at each update of its trees (if told to); its
+    // pair cache throws them all away. So it is told to defer, except during the updates, which
+    // then only rebalance the trees and move the boxes that stopped moving to the tree of still
+    // ones. The trees come out the same either way.
+    void UpdateQueryTrees() {
+        queryBroadphase.m_deferedcollide = false;
+        queryBroadphase.calculateOverlappingPairs(&queryDispatcher);
+        queryBroadphase.m_deferedcollide = true;
+    }
 };
 
 // The collider a Bullet object stands for; `childIndex` picks the part of a compound body.

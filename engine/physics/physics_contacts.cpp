@@ -1,6 +1,7 @@
 // Finding the pairs that touch after a step, and telling the components about changes.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
@@ -82,12 +83,15 @@ bool IsLeaving(const ColliderRecord& rec) {
 
 }  // namespace
 
-bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) const {
+bool PhysicsWorld::PairMayCount(const ColliderRecord& a, const ColliderRecord& b) {
     if (&a == &b) return false;
     if (a.body && a.body == b.body) return false;
-    if (!a.body && !b.body && &a.collider->gameObject() == &b.collider->gameObject()) return false;
-    if (!a.everMoved && !b.everMoved) return false;
-    return ContainsLayer(layerMasks_[a.layer() & 31], b.layer());
+    if (!a.body && !b.body && a.object == b.object) return false;
+    return a.everMoved || b.everMoved;
+}
+
+bool PhysicsWorld::PairCounts(const ColliderRecord& a, const ColliderRecord& b) const {
+    return PairMayCount(a, b) && ContainsLayer(layerMasks_[a.layer() & 31], b.layer());
 }
 
 void PhysicsWorld::FindTriggerPairs() {
@@ -161,85 +165,184 @@ void PhysicsWorld::FindTriggerPairs() {
     for (const auto& [key, pair] : touching) triggerPairs_.emplace(key, pair);
 }
 
+namespace {
+
+// Whether Bullet left an object's contact points as they were in this step (it slept all through
+// it, and no manifold of it was dropped or emptied), and the pass's other inputs from it (its
+// velocity before the step, its pose) are those of the last pass: the step marks the objects
+// where these changed as the dispatcher marks those that lost a manifold.
+bool KeptStill(const btCollisionObject* object, int pass) {
+    return object && !object->isActive() && object->getUserIndex3() != pass;
+}
+
+// The one collider of an object's contact points, or null when its points name one of parts.
+ColliderRecord* SinglePartOf(const btCollisionObject* object) {
+    if (object->getUserIndex() == kColliderObject)
+        return static_cast<ColliderRecord*>(object->getUserPointer());
+    if (object->getUserIndex() == kBodyObject) {
+        auto* body = static_cast<BodyRecord*>(object->getUserPointer());
+        return body->parts.size() == 1 ? body->parts.front() : nullptr;
+    }
+    return nullptr;
+}
+
+// The object of the dynamics world a solid collider's contact points come from.
+const btCollisionObject* SolidObjectOf(const ColliderRecord& rec) {
+    if (rec.body && rec.body->rigid) return rec.childIndex >= 0 ? rec.body->rigid.get() : nullptr;
+    return rec.solidObject.get();
+}
+
+}  // namespace
+
+void PhysicsWorld::ReadManifold(btPersistentManifold& manifold, const std::vector<uint64_t>* only) {
+    // The points of a manifold mostly belong to one pair of colliders: it is looked up once.
+    const ColliderRecord* lastA = nullptr;
+    const ColliderRecord* lastB = nullptr;
+    CollisionPair* lastPair = nullptr;  // null when the last pair does not count
+    bool lastSwapped = false;
+    // When neither object has parts to tell apart, every point is of one pair.
+    ColliderRecord* const onlyA = SinglePartOf(manifold.getBody0());
+    ColliderRecord* const onlyB = SinglePartOf(manifold.getBody1());
+    const bool onePair = onlyA && onlyB;
+    for (int j = 0; j < manifold.getNumContacts(); ++j) {
+        const btManifoldPoint& point = manifold.getContactPoint(j);
+        ColliderRecord* a = onlyA ? onlyA : RecordOf(manifold.getBody0(), point.m_index0);
+        ColliderRecord* b = onlyB ? onlyB : RecordOf(manifold.getBody1(), point.m_index1);
+        CollisionPair* found = nullptr;
+        bool swapped = false;
+        if (j > 0 && a == lastA && b == lastB) {
+            found = lastPair;
+            swapped = lastSwapped;
+        } else {
+            lastA = a;
+            lastB = b;
+            lastPair = nullptr;
+            if (!a || !b || a->isTrigger || b->isTrigger || !PairCounts(*a, *b)) continue;
+            swapped = a->id > b->id;
+            ColliderRecord* first = swapped ? b : a;
+            ColliderRecord* second = swapped ? a : b;
+            const uint64_t key = PairKey(first->id, second->id);
+            if (only && std::find(only->begin(), only->end(), key) == only->end()) continue;
+            auto [it, added] = collisionPairs_.try_emplace(key);
+            found = &it->second;
+            if (found->seenStep != collisionStep_) {
+                found->seenStep = collisionStep_;
+                found->fresh = added;
+                found->keepContacts = added || AnyoneHears(*first, *second, kHookCollisionStay);
+                found->a = first;
+                found->b = second;
+                found->contactsOnA.clear();
+                found->impulseOnA = Vec3(0);
+                found->touching = false;
+            }
+            lastPair = found;
+            lastSwapped = swapped;
+        }
+        if (!found) {
+            if (onePair) return;
+            continue;
+        }
+        CollisionPair& pair = *found;
+        // Bullet's normal points from body 1 towards body 0.
+        btVector3 normalOnA = point.m_normalWorldOnB;
+        btVector3 impulseOnA = normalOnA * point.getAppliedImpulse();
+        Vec3 velocityA = a->body && a->body->rigid ? a->body->velocityBeforeStep : Vec3(0);
+        Vec3 velocityB = b->body && b->body->rigid ? b->body->velocityBeforeStep : Vec3(0);
+        if (swapped) {
+            std::swap(a, b);
+            std::swap(velocityA, velocityB);
+            normalOnA = -normalOnA;
+            impulseOnA = -impulseOnA;
+        }
+        if (pair.keepContacts) {
+            ContactPoint contact;
+            contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            contact.normal = FromBullet(normalOnA);
+            contact.separation = point.getDistance();
+            contact.thisCollider = Ref<Collider>(a->collider);
+            contact.otherCollider = Ref<Collider>(b->collider);
+            pair.contactsOnA.push_back(contact);
+        }
+        pair.impulseOnA += FromBullet(impulseOnA);
+        pair.velocityOfBRelativeToA = velocityB - velocityA;
+        pair.touching = pair.touching || point.getDistance() <= 0 || point.getAppliedImpulse() > 0;
+        // A pair that goes on and whose points no event carries needs only its velocity, which
+        // every point gives alike; its impulse and touch are read only for events with points
+        // and for new pairs.
+        if (onePair && !pair.keepContacts && !pair.fresh) return;
+    }
+}
+
 void PhysicsWorld::FindCollisionPairs() {
     // The pairs are updated in place, so a pile of resting pieces allocates nothing per step; a
     // pair's points are kept only when an event will carry them (an enter, or a stay someone hears).
     ++collisionStep_;
-    btCollisionDispatcher& dispatcher = bullet_->dispatcher;
+    ManifoldWatchingDispatcher& dispatcher = bullet_->dispatcher;
+    const int pass = dispatcher.nextPass;
+    for (ColliderRecord* mover : stepMovers_)
+        if (mover->solidObject) mover->solidObject->setUserIndex3(pass);
+    // A manifold between two objects that kept still holds the points the last pass read, and
+    // its pairs would come out as they did then: it is not read again (a sleeping pile costs
+    // nothing here), and its pairs are held below.
+    bool skipped = false;
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        // The points of a manifold mostly belong to one pair of colliders: it is looked up once.
-        const ColliderRecord* lastA = nullptr;
-        const ColliderRecord* lastB = nullptr;
-        CollisionPair* lastPair = nullptr;  // null when the last pair does not count
-        bool lastSwapped = false;
-        for (int j = 0; j < manifold->getNumContacts(); ++j) {
-            const btManifoldPoint& point = manifold->getContactPoint(j);
-            ColliderRecord* a = RecordOf(manifold->getBody0(), point.m_index0);
-            ColliderRecord* b = RecordOf(manifold->getBody1(), point.m_index1);
-            CollisionPair* found = nullptr;
-            bool swapped = false;
-            if (j > 0 && a == lastA && b == lastB) {
-                found = lastPair;
-                swapped = lastSwapped;
-            } else {
-                lastA = a;
-                lastB = b;
-                lastPair = nullptr;
-                if (!a || !b || a->isTrigger || b->isTrigger || !PairCounts(*a, *b)) continue;
-                swapped = a->id > b->id;
-                ColliderRecord* first = swapped ? b : a;
-                ColliderRecord* second = swapped ? a : b;
-                auto [it, added] = collisionPairs_.try_emplace(PairKey(first->id, second->id));
-                found = &it->second;
-                if (found->seenStep != collisionStep_) {
-                    found->seenStep = collisionStep_;
-                    found->fresh = added;
-                    found->keepContacts = added || AnyoneHears(*first, *second, kHookCollisionStay);
-                    found->a = first;
-                    found->b = second;
-                    found->contactsOnA.clear();
-                    found->impulseOnA = Vec3(0);
-                    found->touching = false;
-                }
-                lastPair = found;
-                lastSwapped = swapped;
-            }
-            if (!found) continue;
-            CollisionPair& pair = *found;
-            // Bullet's normal points from body 1 towards body 0.
-            btVector3 normalOnA = point.m_normalWorldOnB;
-            btVector3 impulseOnA = normalOnA * point.getAppliedImpulse();
-            Vec3 velocityA = a->body && a->body->rigid ? a->body->velocityBeforeStep : Vec3(0);
-            Vec3 velocityB = b->body && b->body->rigid ? b->body->velocityBeforeStep : Vec3(0);
-            if (swapped) {
-                std::swap(a, b);
-                std::swap(velocityA, velocityB);
-                normalOnA = -normalOnA;
-                impulseOnA = -impulseOnA;
-            }
-            if (pair.keepContacts) {
-                ContactPoint contact;
-                contact.point =
-                    FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-                contact.normal = FromBullet(normalOnA);
-                contact.separation = point.getDistance();
-                contact.thisCollider = Ref<Collider>(a->collider);
-                contact.otherCollider = Ref<Collider>(b->collider);
-                pair.contactsOnA.push_back(contact);
-            }
-            pair.impulseOnA += FromBullet(impulseOnA);
-            pair.velocityOfBRelativeToA = velocityB - velocityA;
-            pair.touching = pair.touching || point.getDistance() <= 0 || point.getAppliedImpulse() > 0;
+        if (KeptStill(manifold->getBody0(), pass) && KeptStill(manifold->getBody1(), pass)) {
+            skipped = true;
+            continue;
         }
+        ReadManifold(*manifold, nullptr);
     }
 
     // A pair starts when it really touches; once started, it lasts while Bullet keeps its points.
     auto& events = scratch_.events;
     events.clear();
+    auto report = [&](uint64_t key, CollisionPair& pair) {
+        if (pair.keepContacts) {
+            PairEvent e = MakeEvent(pair.fresh ? EventKind::Enter : EventKind::Stay, false, *pair.a, *pair.b);
+            e.contactsOnA = pair.contactsOnA;
+            e.impulseOnA = pair.impulseOnA;
+            e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
+            events.emplace_back(key, std::move(e));
+        }
+        pair.fresh = false;
+    };
+    // Held pairs whose points are wanted again, because a listener to their stays has come.
+    std::vector<uint64_t>& reread = scratch_.reread;
+    reread.clear();
     for (auto it = collisionPairs_.begin(); it != collisionPairs_.end();) {
         const uint64_t key = it->first;
         CollisionPair& pair = it->second;
+        if (pair.seenStep != collisionStep_ && skipped && pair.solidsVersion != solidsVersion_) {
+            pair.solidA = SolidObjectOf(*pair.a);
+            pair.solidB = SolidObjectOf(*pair.b);
+            pair.objectA = pair.a->object;
+            pair.objectB = pair.b->object;
+            pair.bodyObjectA = pair.a->body ? pair.a->body->object : nullptr;
+            pair.bodyObjectB = pair.b->body ? pair.b->body->object : nullptr;
+            pair.mayCount = PairMayCount(*pair.a, *pair.b);
+            pair.solidsVersion = solidsVersion_;
+        }
+        if (pair.seenStep != collisionStep_ && skipped && KeptStill(pair.solidA, pass) &&
+            KeptStill(pair.solidB, pass) && pair.mayCount &&
+            ContainsLayer(layerMasks_[pair.objectA->layer() & 31], pair.objectB->layer())) {
+            // Its points were not read: what they gave at the last pass holds, but for a listener
+            // that came or went since.
+            auto hearsStays = [](const GameObject* object, const GameObject* bodyObject) {
+                return object->AnyComponentOverrides(kHookCollisionStay) ||
+                       (bodyObject && bodyObject->AnyComponentOverrides(kHookCollisionStay));
+            };
+            const bool hears =
+                hearsStays(pair.objectA, pair.bodyObjectA) || hearsStays(pair.objectB, pair.bodyObjectB);
+            if (hears && !pair.keepContacts) {
+                reread.push_back(key);
+                ++it;
+                continue;
+            }
+            pair.seenStep = collisionStep_;
+            if (!hears) pair.contactsOnA.clear();
+            pair.keepContacts = hears;
+        }
         if (pair.seenStep != collisionStep_) {
             PairEvent e = MakeEvent(EventKind::Exit, false, *pair.a, *pair.b);
             e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
@@ -251,16 +354,29 @@ void PhysicsWorld::FindCollisionPairs() {
             it = collisionPairs_.erase(it);
             continue;
         }
-        if (pair.keepContacts) {
-            PairEvent e = MakeEvent(pair.fresh ? EventKind::Enter : EventKind::Stay, false, *pair.a, *pair.b);
-            e.contactsOnA = pair.contactsOnA;
-            e.impulseOnA = pair.impulseOnA;
-            e.velocityOfBRelativeToA = pair.velocityOfBRelativeToA;
-            events.emplace_back(key, std::move(e));
-        }
-        pair.fresh = false;
+        report(key, pair);
         ++it;
     }
+    if (!reread.empty()) {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            if (KeptStill(manifold->getBody0(), pass) && KeptStill(manifold->getBody1(), pass))
+                ReadManifold(*manifold, &reread);
+        }
+        for (uint64_t key : reread) {
+            auto it = collisionPairs_.find(key);
+            if (it == collisionPairs_.end()) continue;
+            if (it->second.seenStep == collisionStep_) {
+                report(key, it->second);
+                continue;
+            }
+            PairEvent e = MakeEvent(EventKind::Exit, false, *it->second.a, *it->second.b);
+            e.velocityOfBRelativeToA = it->second.velocityOfBRelativeToA;
+            events.emplace_back(key, std::move(e));
+            collisionPairs_.erase(it);
+        }
+    }
+    dispatcher.nextPass = pass == std::numeric_limits<int>::max() ? 1 : pass + 1;
     std::sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (auto& [key, event] : events) pending_.push_back(std::move(event));
     events.clear();
@@ -306,6 +422,8 @@ void PhysicsWorld::ExitPairsOf(ColliderRecord& rec) {
 void PhysicsWorld::DeliverPending() {
     if (delivering_) return;
     delivering_ = true;
+    // A hook may put a body to sleep.
+    if (!pending_.empty()) sleepersKnown_ = false;
     for (size_t i = 0; i < pending_.size(); ++i) {
         PairEvent event = std::move(pending_[i]);
         if (event.trigger)
@@ -344,8 +462,8 @@ void PhysicsWorld::DeliverToSide(Collider& self, RigidBody* body, ComponentHook 
 
 bool PhysicsWorld::AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const {
     auto hears = [hook](const ColliderRecord& rec) {
-        if (rec.collider->gameObject().AnyComponentOverrides(hook)) return true;
-        return rec.body && rec.body->body->gameObject().AnyComponentOverrides(hook);
+        if (rec.object->AnyComponentOverrides(hook)) return true;
+        return rec.body && rec.body->object->AnyComponentOverrides(hook);
     };
     return hears(a) || hears(b);
 }

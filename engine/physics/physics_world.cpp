@@ -13,7 +13,7 @@
 namespace engine {
 
 int ColliderRecord::layer() const {
-    return collider->gameObject().layer();
+    return object->layer();
 }
 
 bool BodyRecord::dynamic() const {
@@ -40,7 +40,7 @@ int LayerOf(const btCollisionObject* object) {
         return static_cast<ColliderRecord*>(object->getUserPointer())->layer();
     if (object->getUserIndex() == kBodyObject) {
         auto* body = static_cast<BodyRecord*>(object->getUserPointer());
-        return body->body->gameObject().layer();
+        return body->object->layer();
     }
     return 0;
 }
@@ -92,6 +92,8 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletWorlds>()) {
     bullet_->dynamics.setForceUpdateAllAabbs(false);
     // Balance is kept by RebalanceQueryTrees; one incremental pass per step is enough.
     bullet_->queryBroadphase.m_fupdates = 0;
+    // The query world keeps no pairs: see BulletWorlds::UpdateQueryTrees.
+    bullet_->queryBroadphase.m_deferedcollide = true;
 }
 
 void PhysicsWorld::RebalanceQueryTrees() {
@@ -100,8 +102,8 @@ void PhysicsWorld::RebalanceQueryTrees() {
     // the new colliders reach the tree of still ones (two passes), and rebuild that.
     btDbvtBroadphase& trees = bullet_->queryBroadphase;
     trees.optimize();
-    trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
-    trees.calculateOverlappingPairs(&bullet_->queryDispatcher);
+    bullet_->UpdateQueryTrees();
+    bullet_->UpdateQueryTrees();
     trees.optimize();
     // The dynamics world's trees suffer the same; its pairs are kept, so only rebuild them.
     bullet_->broadphase.optimize();
@@ -165,6 +167,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     auto owned = std::make_unique<ColliderRecord>();
     ColliderRecord& rec = *owned;
     rec.collider = &collider;
+    rec.object = &collider.gameObject();
     rec.id = nextColliderId_++;
     rec.transform = &collider.transform();
     rec.isTrigger = collider.isTrigger();
@@ -240,6 +243,7 @@ RigidBody* PhysicsWorld::FindOwnerBody(const Collider& collider) const {
 }
 
 void PhysicsWorld::AttachCollider(ColliderRecord& rec) {
+    ++solidsVersion_;
     RigidBody* owner = FindOwnerBody(*rec.collider);
     rec.body = owner ? owner->record_ : nullptr;
     if (rec.body) {
@@ -265,6 +269,7 @@ void PhysicsWorld::AttachCollider(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::DetachCollider(ColliderRecord& rec) {
+    ++solidsVersion_;
     if (rec.solidObject) {
         bullet_->dynamics.removeCollisionObject(rec.solidObject.get());
         rec.solidObject.reset();
@@ -288,6 +293,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     auto owned = std::make_unique<BodyRecord>();
     BodyRecord& rec = *owned;
     rec.body = &body;
+    rec.object = &body.gameObject();
     rec.transform = &body.transform();
     body.record_ = &rec;
     bodies_.emplace(&body, std::move(owned));
@@ -317,6 +323,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
 void PhysicsWorld::RebuildBody(RigidBody& body) {
     BodyRecord* rec = body.record_;
     if (!rec) return;
+    ++solidsVersion_;
     auto colliders = rec->colliders;
     for (ColliderRecord* c : colliders) {
         if (c->solidObject) {
@@ -343,6 +350,7 @@ void PhysicsWorld::ReattachCollidersUnder(Transform& root) {
 }
 
 void PhysicsWorld::DestroyDynamicBody(BodyRecord& rec) {
+    ++solidsVersion_;
     if (!rec.rigid) return;
     rec.body->velocity_ = FromBullet(rec.rigid->getLinearVelocity());
     rec.body->angularVelocity_ = FromBullet(rec.rigid->getAngularVelocity());
@@ -432,6 +440,7 @@ void PhysicsWorld::MarkTeleported(Transform& transform) {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    sleepersKnown_ = false;  // bodies may have fallen asleep since the last sync
     auto colliders = std::move(movedColliders_);
     movedColliders_.clear();
     for (ColliderRecord* rec : colliders) {
@@ -473,7 +482,10 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& rec) {
         bullet_->dynamics.updateSingleAabb(rec.solidObject.get());
         if (bullet_->dynamics.getNonStaticRigidBodies().size() > 0) WakeBodiesNear(*rec.solidObject);
     }
-    rec.everMoved = true;
+    if (!rec.everMoved) {
+        rec.everMoved = true;
+        ++solidsVersion_;
+    }
     if (!rec.stepMover) {
         rec.stepMover = true;
         stepMovers_.push_back(&rec);
@@ -481,17 +493,37 @@ void PhysicsWorld::PlaceCollider(ColliderRecord& rec) {
 }
 
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& solid) {
-    // A sleeping body is not tested against a solid that moves: wake the ones it may now touch.
-    struct Waker : btBroadphaseAabbCallback {
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            if (object->getUserIndex() == kBodyObject && !object->isActive()) object->activate(true);
-            return true;
-        }
-    } waker;
+    // A sleeping body is not tested against a solid that moves: wake the ones it may now touch,
+    // those whose box in the broadphase's trees meets the solid's.
     btVector3 min, max;
     solid.getCollisionShape()->getAabb(solid.getWorldTransform(), min, max);
-    bullet_->broadphase.aabbTest(min, max, waker);
+    const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
+    if (rigids.size() > kScanSleepersUpTo) {
+        struct Waker : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (object->getUserIndex() == kBodyObject && !object->isActive()) object->activate(true);
+                return true;
+            }
+        } waker;
+        bullet_->broadphase.aabbTest(min, max, waker);
+        return;
+    }
+    // With few bodies, testing the sleeping ones' boxes (the trees' leaves) one by one finds the
+    // same bodies without walking the trees of every still piece of the level.
+    if (!sleepersKnown_ || sleepersVersion_ != solidsVersion_) {
+        sleepers_.clear();
+        for (int i = 0; i < rigids.size(); ++i)
+            if (!rigids[i]->isActive()) sleepers_.push_back(rigids[i]);
+        sleepersVersion_ = solidsVersion_;
+        sleepersKnown_ = true;
+    }
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(min, max);
+    for (btRigidBody* rigid : sleepers_) {
+        if (rigid->isActive()) continue;
+        auto* proxy = static_cast<const btDbvtProxy*>(rigid->getBroadphaseHandle());
+        if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds)) rigid->activate(true);
+    }
 }
 
 void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {
@@ -558,10 +590,17 @@ void PhysicsWorld::Simulate(float step) {
         for (auto& [key, body] : bodies_) ApplyBodySettings(*body);
     }
     SyncTransforms();
+    // A body awake before the step, or whose velocity changed since the last (the contact pass
+    // reads it), may not have its pairs held as they were.
     const btAlignedObjectArray<btRigidBody*>& rigids = bullet_->dynamics.getNonStaticRigidBodies();
-    for (int i = 0; i < rigids.size(); ++i)
-        static_cast<BodyRecord*>(rigids[i]->getUserPointer())->velocityBeforeStep =
-            FromBullet(rigids[i]->getLinearVelocity());
+    const int pass = bullet_->dispatcher.nextPass;
+    for (int i = 0; i < rigids.size(); ++i) {
+        btRigidBody& rigid = *rigids[i];
+        auto* body = static_cast<BodyRecord*>(rigid.getUserPointer());
+        const Vec3 velocity = FromBullet(rigid.getLinearVelocity());
+        if (rigid.isActive() || velocity != body->velocityBeforeStep) rigid.setUserIndex3(pass);
+        body->velocityBeforeStep = velocity;
+    }
     if (rigids.size() > 0) {
         bullet_->dynamics.stepSimulation(step, 0, step);
     } else {
@@ -572,7 +611,7 @@ void PhysicsWorld::Simulate(float step) {
     WriteBackDynamicBodies();
     if (addedSinceRebalance_ > 0) RebalanceQueryTrees();
     // Moves colliders that stopped moving to the query world's tree of still ones.
-    bullet_->queryBroadphase.calculateOverlappingPairs(&bullet_->queryDispatcher);
+    bullet_->UpdateQueryTrees();
     // Trigger pairs need a trigger; the pairs left when the last one goes have ended already.
     if (triggerCount_ > 0) FindTriggerPairs();
     FindCollisionPairs();

@@ -48,6 +48,8 @@ struct BodyRecord;
 struct BulletWorlds;
 }  // namespace engine
 class btCollisionObject;
+class btPersistentManifold;
+class btRigidBody;
 namespace engine {
 
 class PhysicsWorld final : public Subsystem {
@@ -120,6 +122,17 @@ private:
         bool fresh = false;         // not a pair at the step before
         bool keepContacts = false;  // its points go into this step's event
         uint64_t seenStep = 0;      // the last step Bullet had points for it
+        // As of solidsVersion_ `solidsVersion`: the Bullet objects its points come from, the game
+        // objects whose layers and listeners count, and PairMayCount. A held pair is checked
+        // every step, and finding these through the records cost most of that.
+        const btCollisionObject* solidA = nullptr;
+        const btCollisionObject* solidB = nullptr;
+        const GameObject* objectA = nullptr;
+        const GameObject* objectB = nullptr;
+        const GameObject* bodyObjectA = nullptr;  // of its rigid body, if any
+        const GameObject* bodyObjectB = nullptr;
+        bool mayCount = false;
+        uint64_t solidsVersion = 0;
     };
     // A contact change to deliver; holds handles, since a hook may disable or destroy anything.
     struct PairEvent {
@@ -159,6 +172,9 @@ private:
 
     // Contacts.
     bool PairCounts(const ColliderRecord& a, const ColliderRecord& b) const;
+    // The rules of PairCounts but the collision matrix; their answer changes only with the
+    // colliders' bodies (attached or detached) and when a collider first moves.
+    static bool PairMayCount(const ColliderRecord& a, const ColliderRecord& b);
     PairEvent MakeEvent(EventKind kind, bool trigger, const ColliderRecord& a, const ColliderRecord& b) const;
     // Calls `call` on the side's receivers whose classes override `hook`.
     template <class Call>
@@ -167,6 +183,9 @@ private:
     bool AnyoneHears(const ColliderRecord& a, const ColliderRecord& b, ComponentHook hook) const;
     void FindTriggerPairs();
     void FindCollisionPairs();
+    // Adds the points of one of Bullet's contact manifolds to their pairs; with `only`, just to
+    // the pairs of those keys.
+    void ReadManifold(btPersistentManifold& manifold, const std::vector<uint64_t>* only);
     void DeliverPending();
     void DeliverTrigger(const PairEvent& event);
     void DeliverCollision(const PairEvent& event);
@@ -197,6 +216,15 @@ private:
     std::unordered_map<uint64_t, TriggerPair> triggerPairs_;
     std::unordered_map<uint64_t, CollisionPair> collisionPairs_;
     uint64_t collisionStep_ = 0;
+    // Changes whenever a collider's Bullet object in the dynamics world may change or go, its body
+    // changes, or it first moves.
+    uint64_t solidsVersion_ = 1;
+    // The dynamic bodies asleep since the sync began (while sleepersKnown_ and the objects are
+    // those of sleepersVersion_), for waking the ones a moved solid reaches when there are few.
+    static constexpr int kScanSleepersUpTo = 128;
+    std::vector<btRigidBody*> sleepers_;
+    uint64_t sleepersVersion_ = 0;
+    bool sleepersKnown_ = false;
     std::vector<PairEvent> pending_;
     bool delivering_ = false;
     // Reused by each step's trigger pass, so that a step allocates nothing once warmed up.
@@ -205,6 +233,7 @@ private:
         std::unordered_map<uint64_t, TriggerPair> passed;    // pairs swept through on the way
         std::vector<ColliderRecord*> found;
         std::vector<std::pair<uint64_t, PairEvent>> events;
+        std::vector<uint64_t> reread;  // collision pairs whose resting points are read again
     } scratch_;
 };
 

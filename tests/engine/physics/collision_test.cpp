@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "physics_test_support.h"
 
@@ -283,6 +284,105 @@ TEST_F(Collisions, AKinematicSolidMovedIntoASleepingBodyWakesAndPushesIt) {
     }
     EXPECT_FALSE(body->IsSleeping());
     EXPECT_GT(crate->transform().position().x, 0.5f);
+}
+
+// A moved solid wakes only the sleeping bodies it reaches, whether the world has few bodies or
+// many (it finds them differently then).
+TEST_F(Collisions, AMovedSolidWakesOnlyTheSleepingBodiesItReaches) {
+    for (const int others : {0, 160}) {
+        SCOPED_TRACE(others);
+        World local;
+        local.AddSubsystem<PhysicsWorld>();
+        auto add = [&](const char* name, Vec3 at, bool kinematic) {
+            auto* go = local.CreateObject(name);
+            go->transform().SetPosition(at);
+            go->AddComponent<BoxCollider>();
+            auto* body = go->AddComponent<RigidBody>();
+            body->SetKinematic(kinematic);
+            return body;
+        };
+        auto* floor = local.CreateObject("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        RigidBody* near = add("Near", {0, 0.5f, 0}, false);
+        RigidBody* far = add("Far", {6, 0.5f, 0}, false);
+        for (int i = 0; i < others; ++i)
+            add("Other", {-9 + (i % 16) * 1.2f, 0.5f, (i / 16 < 5 ? -9 : -3.6f) + (i / 16) * 1.2f}, false);
+        for (int i = 0; i < 400 && !(near->IsSleeping() && far->IsSleeping()); ++i) local.RunFrame(kStep);
+        ASSERT_TRUE(near->IsSleeping());
+        ASSERT_TRUE(far->IsSleeping());
+        RigidBody* pusher = add("Pusher", {-3, 0.5f, 0}, true);
+        for (int i = 1; i <= 20; ++i) {
+            pusher->transform().SetPosition({-3 + i * 0.1f, 0.5f, 0});
+            local.RunFrame(kStep);
+        }
+        EXPECT_FALSE(near->IsSleeping());
+        EXPECT_TRUE(far->IsSleeping());
+    }
+}
+
+// A crate asleep on the floor keeps its touch without Bullet looking at the pair again; what
+// changes around it still ends the touch: the floor taken away, or a layer the floor ignores.
+struct SleepingTouchCase {
+    const char* name;
+    std::function<void(GameObject& floor, GameObject& crate)> change;
+};
+
+TEST_F(Collisions, ASleepingCratesTouchEndsWhenWhatHoldsItChanges) {
+    const SleepingTouchCase cases[] = {
+        {"floor moved away",
+         [](GameObject& floor, GameObject&) {
+             floor.transform().SetPosition({0, -10, 0});
+         }},
+        {"crate on an ignored layer", [](GameObject&, GameObject& crate) { crate.SetLayer(3); }},
+    };
+    for (const SleepingTouchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        World local;
+        auto& localPhysics = local.AddSubsystem<PhysicsWorld>();
+        localPhysics.IgnoreLayerCollision(0, 3);
+        auto* floor = local.CreateObject("Floor");
+        floor->transform().SetPosition({0, -0.5f, 0});
+        floor->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+        auto* crate = local.CreateObject("Crate");
+        crate->transform().SetPosition({0, 0.5f, 0});
+        crate->AddComponent<BoxCollider>();
+        auto* body = crate->AddComponent<RigidBody>();
+        auto* log = crate->AddComponent<ContactLog>();
+        for (int i = 0; i < 300 && !body->IsSleeping(); ++i) local.RunFrame(kStep);
+        ASSERT_TRUE(body->IsSleeping());
+        // Asleep, the touch goes on step after step, with its points.
+        const size_t touches = log->Count("touch:Floor");
+        for (int i = 0; i < 5; ++i) local.RunFrame(kStep);
+        EXPECT_EQ(log->Count("touch:Floor"), touches + 5);
+        EXPECT_GE(log->collisions.back().contactCount(), 1u);
+        EXPECT_EQ(log->Count("part:Floor"), 0u);
+
+        c.change(*floor, *crate);
+        for (int i = 0; i < 10; ++i) local.RunFrame(kStep);
+        EXPECT_EQ(log->Count("part:Floor"), 1u);
+        EXPECT_EQ(log->calls.back(), "part:Floor");
+    }
+}
+
+// A listener that comes to a sleeping crate hears its touch at once, with the contact points.
+TEST_F(Collisions, AListenerAddedToASleepingCrateHearsItsTouchWithPoints) {
+    Floor();
+    auto* crate = Object("Crate", {0, 0.5f, 0});
+    Box(crate, {1, 1, 1});
+    auto* body = Body(crate, false);
+    for (int i = 0; i < 300 && !body->IsSleeping(); ++i) Step();
+    ASSERT_TRUE(body->IsSleeping());
+    Step(5);
+    auto* log = crate->AddComponent<ContactLog>();
+    Step();
+    ASSERT_EQ(log->calls, std::vector<std::string>{"touch:Floor"});
+    ASSERT_GE(log->collisions.back().contactCount(), 1u);
+    for (const ContactPoint& p : log->collisions.back().contacts) EXPECT_NEAR(p.point.y, 0, 0.1f);
+    EXPECT_GT(log->collisions.back().impulse.y, 0);
+    Step();
+    EXPECT_EQ(log->Count("touch:Floor"), 2u);
+    EXPECT_TRUE(body->IsSleeping());
 }
 
 }  // namespace
