@@ -241,10 +241,12 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingFirstFrame_;
+    bool firstFrameRecheck_ = false;  // whether a waiting component may have become ready
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
     bool liveHoles_ = false;
+    uint64_t componentsStamps_ = 0;  // the last stamp given to an object's list of components
 
     // Cleared after the scenes and before the subsystems (the palette's materials may need them).
     std::unordered_map<std::type_index, std::shared_ptr<void>> singles_;

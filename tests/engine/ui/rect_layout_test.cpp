@@ -201,3 +201,41 @@ TEST(RectLayout, NewAnchorsKeepTheAnchoredPositionInTheParentsRectangle) {
 }
 
 }  // namespace
+
+namespace {
+engine::GameObject* RectLayoutPlainGroup(UiWorld& ui, const char* name) {
+    return ui.world.CreateObject(name, &ui.canvasObject->transform());
+}
+}  // namespace
+
+// The rectangle an element is laid out in follows its parent as the parent gains or loses a
+// rectangle, and as the element moves to another parent.
+TEST(RectLayout, TheParentsRectangleFollowsItsComponentsAndANewParent) {
+    UiWorld ui;
+    auto* panel = ui.Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    engine::GameObject* group = RectLayoutPlainGroup(ui, "Group");
+    auto* fill = ui.Element("Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, group);
+    // Under an object with neither a rectangle nor a canvas: an empty rectangle.
+    ExpectNear(fill->size(), {0, 0});
+    auto* groupRect = group->AddComponent<engine::RectTransform>();
+    groupRect->SetSizeDelta({300, 100});
+    ExpectNear(fill->size(), {300, 100});
+    ui.world.Destroy(groupRect);
+    ui.world.RunFrame(1.0f / 60);
+    ExpectNear(fill->size(), {0, 0});
+    fill->transform().SetParent(&panel->transform(), false);
+    ExpectNear(fill->size(), {400, 200});
+    fill->transform().SetParent(&ui.canvasObject->transform(), false);
+    ExpectNear(fill->size(), {1080, 1920});
+    ui.graphics->SetScreenSize(540, 960);
+    ExpectNear(fill->size(), {540, 960});
+    // A parent destroyed and a new one made: nothing of the old one is used.
+    fill->transform().SetParent(&group->transform(), false);
+    ui.world.Destroy(group);
+    fill->transform().SetParent(nullptr, false);
+    ui.world.RunFrame(1.0f / 60);
+    engine::GameObject* next = RectLayoutPlainGroup(ui, "Next");
+    next->AddComponent<engine::RectTransform>()->SetSizeDelta({50, 60});
+    fill->transform().SetParent(&next->transform(), false);
+    ExpectNear(fill->size(), {50, 60});
+}
