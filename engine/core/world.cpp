@@ -254,6 +254,15 @@ void World::CreateComponents(const std::vector<GameObject*>& objects) {
     for (Component* c : order) CreateComponent(c);
 }
 
+void World::RegisterSubsystem(const std::type_info& type, Subsystem* subsystem) {
+    for (SubsystemEntry& e : subsystemsByType_)
+        if (*e.type == type) {
+            e.subsystem = subsystem;
+            return;
+        }
+    subsystemsByType_.push_back({&type, subsystem});
+}
+
 void World::UpdateLiveness(Component* c) {
     bool should = c->created_ && !c->destroyed_ && c->enabled_ && c->gameObject().activeInHierarchy_;
     if (should == c->liveNotified_) return;

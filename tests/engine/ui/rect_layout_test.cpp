@@ -1,6 +1,8 @@
 // Rectangle layout: anchors, pivots, anchored positions and sizes; the canvas scale.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui_test_world.h"
 
 namespace {
@@ -160,6 +162,41 @@ TEST(Canvas, FitReferenceKeepsTheWholeReferenceAreaOnScreen) {
         const Vec2 size = ui.canvas->rect().size;
         EXPECT_GE(size.x + 1e-2f, 1080) << "the reference width fits";
         EXPECT_GE(size.y + 1e-2f, 1920) << "the reference height fits";
+    }
+}
+
+// One canvas read again after each of its inputs changes: the factor follows every one of them.
+TEST(Canvas, ScaleFactorFollowsEachChangeOfItsInputs) {
+    using Mode = engine::CanvasScaleMode;
+    struct Step {
+        const char* what;
+        std::function<void(UiWorld&)> change;
+        float factor;
+    };
+    const std::vector<Step> steps = {
+        {"reference screen", [](UiWorld&) {}, 1},
+        {"smaller screen", [](UiWorld& ui) { ui.graphics->SetScreenSize(540, 960); }, 0.5f},
+        {"match the height", [](UiWorld& ui) { ui.canvas->matchWidthOrHeight = 1; }, 0.5f},
+        {"taller screen", [](UiWorld& ui) { ui.graphics->SetScreenSize(540, 1920); }, 1},
+        {"match the width", [](UiWorld& ui) { ui.canvas->matchWidthOrHeight = 0; }, 0.5f},
+        {"new reference",
+         [](UiWorld& ui) {
+             ui.canvas->referenceResolution = {270, 480};
+         },
+         2},
+        {"fit", [](UiWorld& ui) { ui.canvas->scaleMode = Mode::FitReference; }, 2},
+        {"constant", [](UiWorld& ui) { ui.canvas->scaleMode = Mode::ConstantPixelSize; }, 1},
+        {"constant factor", [](UiWorld& ui) { ui.canvas->scaleFactor = 3; }, 3},
+        {"no factor", [](UiWorld& ui) { ui.canvas->scaleFactor = 0; }, 1},
+    };
+    UiWorld ui(1080, 1920);
+    ui.canvas->scaleMode = Mode::ScaleWithScreenSize;
+    ui.canvas->matchWidthOrHeight = 0.5f;
+    for (const Step& step : steps) {
+        step.change(ui);
+        EXPECT_NEAR(ui.canvas->ScaleFactor(), step.factor, 1e-5f) << step.what;
+        ExpectNear(ui.canvas->rect().size * step.factor, {static_cast<float>(ui.graphics->screenWidth()),
+                                                          static_cast<float>(ui.graphics->screenHeight())});
     }
 }
 
