@@ -45,11 +45,16 @@ void GameObject::RecountComponentHooks() {
     for (const auto& c : components_) componentHooks_ |= c->Hooks();
 }
 
+void GameObject::StampComponents() {
+    componentsStamp_ = ++world().componentsStamps_;
+}
+
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
     componentHooks_ |= raw->Hooks();
+    StampComponents();
     if (dynamic_cast<Transform*>(raw)) return;
     if (!staged_ && activeInHierarchy_ && !pendingDestroy_) world().CreateComponent(raw);
 }

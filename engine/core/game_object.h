@@ -49,6 +49,9 @@ class GameObject final : public Object {
     // Whether a component on this object (destroyed ones until the end of their frame) overrides
     // `hook`: contact passes ask it for every touching pair, so it is kept rather than searched.
     bool AnyComponentOverrides(ComponentHook hook) const { return (componentHooks_ & hook) != 0; }
+    // Changes whenever a component is added to this object or removed from it, and no two objects
+    // of a world ever share one: a component found on this object is still there while it is the same.
+    uint64_t componentsStamp() const { return componentsStamp_; }
 
     // Lookups. `exact` asks for the class itself; otherwise a subclass at any depth also matches.
     Component* GetComponent(const TypeInfo& type, bool exact = false) const;
@@ -102,6 +105,7 @@ private:
     void Attach(std::shared_ptr<Component> component);
     void RefreshActiveInHierarchy();
     void RecountComponentHooks();
+    void StampComponents();
     void CollectChildren(const TypeInfo& type, bool includeInactive, bool firstOnly,
                          std::vector<Component*>& out) const;
 
@@ -115,6 +119,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
     uint32_t componentHooks_ = 0;  // the union of the components' overridden hooks
+    uint64_t componentsStamp_ = 0;
 };
 
 template <class T>

@@ -38,6 +38,7 @@ GameObject* Scene::NewObject(std::string name, bool staged) {
     transform->gameObject_ = raw;
     raw->componentHooks_ |= transform->Hooks();
     raw->components_.push_back(std::move(transform));
+    raw->StampComponents();
     objects_.push_back(std::move(object));
     return raw;
 }

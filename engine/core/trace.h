@@ -28,7 +28,14 @@ public:
     void Write(const std::string& kind, Json fields = Json::object());
 
 private:
+    double RoundedTime() const;
+    Json MakeLine(const std::string& kind, const Json& fields) const;
+    // Writes the line to the stream without building it as an object first; false when the
+    // kind or a field's name needs the general path.
+    bool WriteDirect(const std::string& kind, const Json& fields);
+
     const Time& time_;
+    std::string line_;  // kept between lines, so that writing one allocates nothing
     std::ostream* out_ = nullptr;
     std::function<void(const Json&)> callback_;
 };

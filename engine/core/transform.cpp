@@ -104,8 +104,9 @@ void Transform::MarkDirty() {
     ++version_;
     if (watchers_ > 0)
         for (auto& s : gameObject().world().subsystems_) s->OnTransformChanged(*this);
-    if (worldDirty_ && children_.empty()) return;
+    if (worldDirty_ && rotationScaleDirty_ && children_.empty()) return;
     worldDirty_ = true;
+    rotationScaleDirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -156,11 +157,24 @@ Mat4 Transform::worldToLocalMatrix() const {
 Vec3 Transform::position() const {
     return Vec3(localToWorldMatrix()[3]);
 }
+void Transform::RefreshRotationAndScale() const {
+    if (!rotationScaleDirty_) return;
+    if (parent_) {
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        worldScale_ = parent_->lossyScale() * localScale_;
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    rotationScaleDirty_ = false;
+}
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    RefreshRotationAndScale();
+    return worldRotation_;
 }
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    RefreshRotationAndScale();
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& p) {

@@ -74,6 +74,9 @@ private:
     friend class SceneBuilder;
     friend class World;
     void MarkDirty();
+    // The world rotation and scale are kept like the matrix: directions, colliders and particles
+    // read them many times between moves, and each read would climb to the root.
+    void RefreshRotationAndScale() const;
     void DetachChild(Transform* child);
 
     Transform* parent_ = nullptr;
@@ -83,6 +86,9 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1};
     mutable bool worldDirty_ = true;
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable bool rotationScaleDirty_ = true;
     uint64_t version_ = 0;
     uint32_t watchers_ = 0;
 };

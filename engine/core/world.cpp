@@ -236,6 +236,7 @@ void World::CreateComponent(Component* c) {
     if (c->Overrides(kHookLateUpdate)) lateUpdaters_.push_back(c);
     if (c->Overrides(kHookFixedUpdate)) fixedUpdaters_.push_back(c);
     pendingFirstFrame_.push_back(c);
+    firstFrameRecheck_ = true;
     CurrentScope current(*this);
     c->OnCreate();
     UpdateLiveness(c);
@@ -253,10 +254,21 @@ void World::CreateComponents(const std::vector<GameObject*>& objects) {
     for (Component* c : order) CreateComponent(c);
 }
 
+void World::RegisterSubsystem(const std::type_info& type, Subsystem* subsystem) {
+    for (SubsystemEntry& e : subsystemsByType_)
+        if (*e.type == type) {
+            e.subsystem = subsystem;
+            return;
+        }
+    subsystemsByType_.push_back({&type, subsystem});
+}
+
 void World::UpdateLiveness(Component* c) {
     bool should = c->created_ && !c->destroyed_ && c->enabled_ && c->gameObject().activeInHierarchy_;
     if (should == c->liveNotified_) return;
     c->liveNotified_ = should;
+    // A component waiting for its first frame may be ready now.
+    if (should) firstFrameRecheck_ = true;
     if (should)
         c->OnEnable();
     else
@@ -335,6 +347,7 @@ void World::FlushDestruction() {
                 graveyard.push_back(*it);
                 list.erase(it);
                 c->gameObject_->RecountComponentHooks();
+                c->gameObject_->StampComponents();
             }
         }
 
@@ -619,13 +632,18 @@ void World::RunPhysicsSteps() {
 }
 
 void World::RunFirstFrameHooks() {
-    if (pendingFirstFrame_.empty()) return;
+    // The waiting components are looked at again only when one may have become ready: a new one,
+    // one made this frame (due at the next), or one that went live. Disabled and inactive ones can
+    // wait for a long time (pooled objects, hidden screens) and cost nothing meanwhile.
+    if (pendingFirstFrame_.empty() || !firstFrameRecheck_) return;
+    firstFrameRecheck_ = false;
     auto pending = std::move(pendingFirstFrame_);
     pendingFirstFrame_.clear();
     std::vector<Component*> keep;
     for (Component* c : pending) {
         if (c->destroyed_ || c->firstFrameDone_) continue;
         if (c->createdFrame_ >= time_.frameCount || !IsReady(c) || c->pendingDestroy_) {
+            if (c->createdFrame_ >= time_.frameCount) firstFrameRecheck_ = true;
             keep.push_back(c);
             continue;
         }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -139,14 +140,21 @@ public:
     T& AddSubsystem(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        subsystemsByType_[std::type_index(typeid(T))] = owned.get();
+        RegisterSubsystem(typeid(T), owned.get());
         subsystems_.push_back(std::move(owned));
         return ref;
     }
+    // Components ask for subsystems many times a frame, and a world has a handful of them: a
+    // scan comparing the type's identity beats hashing its name. Equal types can have distinct
+    // type_info objects (across shared libraries), hence the second scan.
     template <class T>
     T* Get() const {
-        auto it = subsystemsByType_.find(std::type_index(typeid(T)));
-        return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        const std::type_info& type = typeid(T);
+        for (const SubsystemEntry& e : subsystemsByType_)
+            if (e.type == &type) return static_cast<T*>(e.subsystem);
+        for (const SubsystemEntry& e : subsystemsByType_)
+            if (*e.type == type) return static_cast<T*>(e.subsystem);
+        return nullptr;
     }
 
     // --- The frame ----------------------------------------------------------------------
@@ -196,6 +204,7 @@ private:
     void CreateComponents(const std::vector<GameObject*>& objects);
     void CreateComponent(Component* component);
     void UpdateLiveness(Component* component);
+    void RegisterSubsystem(const std::type_info& type, Subsystem* subsystem);
     void OnHierarchyActivityChanged(GameObject* root);
     void FlushDestruction();
     void DestroyNow(std::vector<GameObject*>& objects, std::vector<std::shared_ptr<Object>>& graveyard);
@@ -241,15 +250,21 @@ private:
     std::vector<Component*> lateUpdaters_;
     std::vector<Component*> fixedUpdaters_;
     std::vector<Component*> pendingFirstFrame_;
+    bool firstFrameRecheck_ = false;  // whether a waiting component may have become ready
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
     std::vector<std::unique_ptr<PendingLoad>> pendingLoads_;
     bool liveHoles_ = false;
+    uint64_t componentsStamps_ = 0;  // the last stamp given to an object's list of components
 
     // Cleared after the scenes and before the subsystems (the palette's materials may need them).
     std::unordered_map<std::type_index, std::shared_ptr<void>> singles_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
+    struct SubsystemEntry {
+        const std::type_info* type;
+        Subsystem* subsystem;
+    };
+    std::vector<SubsystemEntry> subsystemsByType_;  // one entry a type: the last one added
     double physicsAccumulator_ = 0;
     int maxPhysicsSteps_ = 8;
     bool drawing_ = false;

@@ -25,19 +25,29 @@ ENGINE_DEFINE_TYPE(Canvas, "Canvas") {
 }
 
 float Canvas::ScaleFactor() const {
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
-    const float w = static_cast<float>(ScreenWidth(world())), h = static_cast<float>(ScreenHeight(world()));
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-    if (scaleMode == CanvasScaleMode::FitReference)
-        return std::min(w / referenceResolution.x, h / referenceResolution.y);
-    const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::pow(w / referenceResolution.x, 1 - m) * std::pow(h / referenceResolution.y, m);
+    return ScaleFactorFor(ScreenWidth(world()), ScreenHeight(world()));
+}
+
+float Canvas::ScaleFactorFor(int width, int height) const {
+    const ScaleInputs inputs{width, height, scaleMode, referenceResolution, matchWidthOrHeight, scaleFactor};
+    if (inputs == scaleInputs_) return scale_;
+    scaleInputs_ = inputs;
+    scale_ = [&] {
+        if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+        if (scaleMode == CanvasScaleMode::FitReference)
+            return std::min(w / referenceResolution.x, h / referenceResolution.y);
+        const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+        return std::pow(w / referenceResolution.x, 1 - m) * std::pow(h / referenceResolution.y, m);
+    }();
+    return scale_;
 }
 
 Rect Canvas::rect() const {
-    const float s = ScaleFactor();
-    return {{0, 0},
-            Vec2(static_cast<float>(ScreenWidth(world())), static_cast<float>(ScreenHeight(world()))) / s};
+    const int w = ScreenWidth(world()), h = ScreenHeight(world());
+    const float s = ScaleFactorFor(w, h);
+    return {{0, 0}, Vec2(static_cast<float>(w), static_cast<float>(h)) / s};
 }
 
 Vec2 Canvas::ScreenToCanvas(const Vec2& screen) const {

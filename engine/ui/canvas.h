@@ -45,6 +45,20 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The factor for a screen of w by h pixels. Every element's layout climbs to the canvas for
+    // its rectangle, so the last factor is kept with what it was computed from.
+    float ScaleFactorFor(int w, int h) const;
+    struct ScaleInputs {
+        int w = -1, h = -1;
+        CanvasScaleMode mode{};
+        Vec2 reference{0, 0};
+        float match = 0, factor = 0;
+        friend bool operator==(const ScaleInputs&, const ScaleInputs&) = default;
+    };
+    mutable ScaleInputs scaleInputs_;
+    mutable float scale_ = 1;
 };
 
 }  // namespace engine

@@ -16,10 +16,18 @@ ENGINE_DEFINE_TYPE(RectTransform, "RectTransform") {
 }
 
 Rect RectTransform::ParentRect() const {
-    Transform* parent = transform().parent();
+    const Transform* parent = transform().parent();
     if (!parent) return {};
-    if (auto* r = parent->gameObject().GetComponent<RectTransform>()) return r->rect();
-    if (auto* c = parent->gameObject().GetComponent<Canvas>()) return c->rect();
+    const GameObject& object = parent->gameObject();
+    ParentLookup& found = parentLookup_;
+    if (found.parent != parent || found.stamp != object.componentsStamp()) {
+        found.parent = parent;
+        found.stamp = object.componentsStamp();
+        found.rect = object.GetComponent<RectTransform>();
+        found.canvas = found.rect ? nullptr : object.GetComponent<Canvas>();
+    }
+    if (found.rect) return found.rect->rect();
+    if (found.canvas) return found.canvas->rect();
     return {};
 }
 

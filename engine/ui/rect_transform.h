@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Canvas;
+
 // A rectangle: the bottom left corner and the size.
 struct Rect {
     Vec2 min{0, 0};
@@ -64,6 +66,15 @@ private:
     Vec2 ReferencePoint(const Rect& parent) const;
     // Sets the anchored position within `parent`, the parent's rect.
     void PlaceIn(const Rect& parent, const Vec2& position);
+    // The parent's rectangle comes from its RectTransform or its Canvas; which one is looked up
+    // again only when the parent or its components change (every layout climbs to the canvas).
+    struct ParentLookup {
+        const Transform* parent = nullptr;
+        uint64_t stamp = 0;
+        const RectTransform* rect = nullptr;
+        const Canvas* canvas = nullptr;
+    };
+    mutable ParentLookup parentLookup_;
     bool applied_ = false;
     Vec3 appliedLocal_{0, 0, 0};
     Rect appliedParent_;

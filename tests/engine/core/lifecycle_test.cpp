@@ -164,6 +164,56 @@ TEST_F(Lifecycle, ObjectsCreatedDuringAFrameHaveTheirFirstFrameOnTheNext) {
     EXPECT_EQ(Take(), (Strings{"a.fixed", "n.first", "a.update", "n.update", "a.late", "n.late"}));
 }
 
+// Components that wait for their first frame while disabled or inactive hear it on the first
+// frame they are ready for, however long they waited, and in the order they were made.
+TEST_F(Lifecycle, WaitingComponentsHaveTheirFirstFrameOnceReadyInTheOrderTheyWereMade) {
+    Recorder* a = Spawn("a");
+    a->SetEnabled(false);
+    Recorder* b = Spawn("b", false);
+    Recorder* c = Spawn("c");
+    c->SetEnabled(false);
+    for (int i = 0; i < 5; ++i) Frame();
+    Take();
+    // Readied in the reverse order, between frames: b is made by its activation.
+    c->SetEnabled(true);
+    b->gameObject().SetActive(true);
+    a->SetEnabled(true);
+    EXPECT_EQ(Take(), (Strings{"c.enable", "b.create", "b.enable", "a.enable"}));
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"a.first", "c.first", "b.first", "a.update", "c.update", "b.update", "a.late",
+                               "c.late", "b.late"}));
+    // Disabled and enabled again: no second first frame.
+    a->SetEnabled(false);
+    Frame();
+    a->SetEnabled(true);
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"a.fixed", "c.fixed", "b.fixed", "a.update", "c.update", "b.update", "a.late",
+                               "c.late", "b.late"}));
+}
+
+// A first-frame hook that readies components waiting in line: one after it hears its first frame
+// in the same pass, one before it at the next frame.
+TEST_F(Lifecycle, ComponentsReadiedByAFirstFrameHookHearTheirOwn) {
+    Recorder* before = Spawn("before");
+    before->SetEnabled(false);
+    Recorder* r = Spawn("r");
+    Recorder* after = Spawn("after");
+    after->SetEnabled(false);
+    r->react = [&](Recorder&, const std::string& hook) {
+        if (hook != "first") return;
+        before->SetEnabled(true);
+        after->SetEnabled(true);
+    };
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"r.first", "before.enable", "after.enable", "after.first", "r.update",
+                               "after.update", "r.late", "after.late"}));
+    Frame();
+    EXPECT_EQ(Take(), (Strings{"r.fixed", "after.fixed", "before.first", "before.update", "r.update",
+                               "after.update", "before.late", "r.late", "after.late"}));
+}
+
 TEST_F(Lifecycle, ObjectsDestroyedDuringAFrameLoseTheirRemainingHooksOfThatFrame) {
     Recorder* a = Spawn("a");
     Recorder* b = Spawn("b");

@@ -1,6 +1,9 @@
 // Transforms: hierarchy, world and local placement, reparenting, Euler angles.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "support/vec_near.h"
@@ -153,6 +156,67 @@ TEST(EulerAngles, ApplyZThenXThenY) {
     ExpectNear(engine::EulerDegrees(90, 0, 0) * engine::kForward, {0, -1, 0});
     ExpectNear(engine::EulerDegrees(0, 90, 0) * engine::kForward, {1, 0, 0});
     ExpectNear(engine::EulerDegrees(90, 90, 0) * engine::kUp, {1, 0, 0});
+}
+
+}  // namespace
+
+namespace {
+
+// A leaf read after each change above it: its world rotation and scale follow every ancestor's
+// change and a new parent, however often they were read before.
+TEST_F(TransformTest, WorldRotationAndScaleFollowEveryChangeAboveThem) {
+    engine::Transform& root = Make("root", {0, 0, 0});
+    engine::Transform& mid = Make("mid", {0, 0, 0});
+    engine::Transform& leaf = Make("leaf", {0, 0, 0});
+    engine::Transform& other = Make("other", {0, 0, 0}, {0, 0, 90}, {5, 5, 5});
+    mid.SetParent(&root, false);
+    leaf.SetParent(&mid, false);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec3 forward, scale;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, {0, 0, 1}, {1, 1, 1}},
+        {"root turns",
+         [&] {
+             root.SetLocalEulerAngles({0, 90, 0});
+         },
+         {1, 0, 0},
+         {1, 1, 1}},
+        {"root grows",
+         [&] {
+             root.SetLocalScale({2, 2, 2});
+         },
+         {1, 0, 0},
+         {2, 2, 2}},
+        {"mid turns back", [&] { mid.SetRotation(engine::IdentityRotation()); }, {0, 0, 1}, {2, 2, 2}},
+        {"mid grows",
+         [&] {
+             mid.SetLocalScale({1, 3, 1});
+         },
+         {0, 0, 1},
+         {2, 6, 2}},
+        {"root moved with a turn",
+         [&] {
+             root.SetPositionAndRotation({1, 2, 3}, engine::IdentityRotation());
+         },
+         {-1, 0, 0},
+         {2, 6, 2}},
+        {"new parent", [&] { mid.SetParent(&other, false); }, {0, -1, 0}, {5, 15, 5}},
+        {"back at the root, kept in the world",
+         [&] { mid.SetParent(nullptr, true); },
+         {0, -1, 0},
+         {5, 15, 5}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ExpectNear(leaf.forward(), step.forward);
+        ExpectNear(leaf.lossyScale(), step.scale);
+        ExpectNear(leaf.TransformDirection({0, 0, 1}), step.forward);
+        ExpectNear(leaf.rotation() * Vec3(0, 0, 1), step.forward);
+    }
 }
 
 }  // namespace

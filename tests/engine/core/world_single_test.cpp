@@ -71,3 +71,29 @@ TEST(SingleInstance, ResolvesThroughTheCurrentWorldAndReadsEmptyOnceDestroyed) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Gauge : engine::Subsystem {
+    explicit Gauge(int v) : value(v) {}
+    int value;
+};
+struct Dial : engine::Subsystem {};
+struct Absent : engine::Subsystem {};
+
+// A subsystem is found by its exact type; the last one added of a type is the one found.
+TEST(WorldSubsystems, AreFoundByTheirTypeAndTheLastAddedOfATypeWins) {
+    engine::World world;
+    EXPECT_EQ(world.Get<Gauge>(), nullptr);
+    Gauge& first = world.AddSubsystem<Gauge>(1);
+    Dial& dial = world.AddSubsystem<Dial>();
+    EXPECT_EQ(world.Get<Gauge>(), &first);
+    EXPECT_EQ(world.Get<Dial>(), &dial);
+    EXPECT_EQ(world.Get<Absent>(), nullptr);
+    EXPECT_EQ(world.Get<engine::Subsystem>(), nullptr) << "no lookup by base class";
+    Gauge& second = world.AddSubsystem<Gauge>(2);
+    EXPECT_EQ(world.Get<Gauge>(), &second);
+    EXPECT_EQ(world.Get<Dial>(), &dial);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // Rectangle layout: anchors, pivots, anchored positions and sizes; the canvas scale.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ui_test_world.h"
 
 namespace {
@@ -163,6 +165,41 @@ TEST(Canvas, FitReferenceKeepsTheWholeReferenceAreaOnScreen) {
     }
 }
 
+// One canvas read again after each of its inputs changes: the factor follows every one of them.
+TEST(Canvas, ScaleFactorFollowsEachChangeOfItsInputs) {
+    using Mode = engine::CanvasScaleMode;
+    struct Step {
+        const char* what;
+        std::function<void(UiWorld&)> change;
+        float factor;
+    };
+    const std::vector<Step> steps = {
+        {"reference screen", [](UiWorld&) {}, 1},
+        {"smaller screen", [](UiWorld& ui) { ui.graphics->SetScreenSize(540, 960); }, 0.5f},
+        {"match the height", [](UiWorld& ui) { ui.canvas->matchWidthOrHeight = 1; }, 0.5f},
+        {"taller screen", [](UiWorld& ui) { ui.graphics->SetScreenSize(540, 1920); }, 1},
+        {"match the width", [](UiWorld& ui) { ui.canvas->matchWidthOrHeight = 0; }, 0.5f},
+        {"new reference",
+         [](UiWorld& ui) {
+             ui.canvas->referenceResolution = {270, 480};
+         },
+         2},
+        {"fit", [](UiWorld& ui) { ui.canvas->scaleMode = Mode::FitReference; }, 2},
+        {"constant", [](UiWorld& ui) { ui.canvas->scaleMode = Mode::ConstantPixelSize; }, 1},
+        {"constant factor", [](UiWorld& ui) { ui.canvas->scaleFactor = 3; }, 3},
+        {"no factor", [](UiWorld& ui) { ui.canvas->scaleFactor = 0; }, 1},
+    };
+    UiWorld ui(1080, 1920);
+    ui.canvas->scaleMode = Mode::ScaleWithScreenSize;
+    ui.canvas->matchWidthOrHeight = 0.5f;
+    for (const Step& step : steps) {
+        step.change(ui);
+        EXPECT_NEAR(ui.canvas->ScaleFactor(), step.factor, 1e-5f) << step.what;
+        ExpectNear(ui.canvas->rect().size * step.factor, {static_cast<float>(ui.graphics->screenWidth()),
+                                                          static_cast<float>(ui.graphics->screenHeight())});
+    }
+}
+
 TEST(Canvas, ElementsScaleWithTheCanvasAndStayOnScreen) {
     UiWorld ui(540, 960);
     ui.canvas->scaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
@@ -201,3 +238,41 @@ TEST(RectLayout, NewAnchorsKeepTheAnchoredPositionInTheParentsRectangle) {
 }
 
 }  // namespace
+
+namespace {
+engine::GameObject* RectLayoutPlainGroup(UiWorld& ui, const char* name) {
+    return ui.world.CreateObject(name, &ui.canvasObject->transform());
+}
+}  // namespace
+
+// The rectangle an element is laid out in follows its parent as the parent gains or loses a
+// rectangle, and as the element moves to another parent.
+TEST(RectLayout, TheParentsRectangleFollowsItsComponentsAndANewParent) {
+    UiWorld ui;
+    auto* panel = ui.Element("Panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    engine::GameObject* group = RectLayoutPlainGroup(ui, "Group");
+    auto* fill = ui.Element("Fill", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, group);
+    // Under an object with neither a rectangle nor a canvas: an empty rectangle.
+    ExpectNear(fill->size(), {0, 0});
+    auto* groupRect = group->AddComponent<engine::RectTransform>();
+    groupRect->SetSizeDelta({300, 100});
+    ExpectNear(fill->size(), {300, 100});
+    ui.world.Destroy(groupRect);
+    ui.world.RunFrame(1.0f / 60);
+    ExpectNear(fill->size(), {0, 0});
+    fill->transform().SetParent(&panel->transform(), false);
+    ExpectNear(fill->size(), {400, 200});
+    fill->transform().SetParent(&ui.canvasObject->transform(), false);
+    ExpectNear(fill->size(), {1080, 1920});
+    ui.graphics->SetScreenSize(540, 960);
+    ExpectNear(fill->size(), {540, 960});
+    // A parent destroyed and a new one made: nothing of the old one is used.
+    fill->transform().SetParent(&group->transform(), false);
+    ui.world.Destroy(group);
+    fill->transform().SetParent(nullptr, false);
+    ui.world.RunFrame(1.0f / 60);
+    engine::GameObject* next = RectLayoutPlainGroup(ui, "Next");
+    next->AddComponent<engine::RectTransform>()->SetSizeDelta({50, 60});
+    fill->transform().SetParent(&next->transform(), false);
+    ExpectNear(fill->size(), {50, 60});
+}
