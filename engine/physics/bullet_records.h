@@ -51,6 +51,7 @@ struct ColliderRecord {
     BodyRecord* body = nullptr;  // the owner, kinematic or dynamic
     int childIndex = -1;         // in the owner's compound shape, when it is dynamic and solid
     btTransform localToBody = btTransform::getIdentity();
+    bool localIsIdentity = true;  // localToBody is exactly the identity: pose is the body's pose
     btTransform pose = btTransform::getIdentity();
     btTransform stepStartPose = btTransform::getIdentity();
     bool everMoved = false;    // moved by its transform since it joined, or part of a body

@@ -50,6 +50,18 @@ btTransform ColliderPose(const Collider& collider) {
     return btTransform(ToBullet(t.rotation()), ToBullet(t.TransformPoint(collider.center())));
 }
 
+// A collider placed exactly at its body's pose (the usual case) needs no multiply on write-back:
+// `pose * identity` is `pose` up to the sign of zero entries, which no later step reads.
+bool IsExactIdentity(const btTransform& t) {
+    const auto is = [](btScalar v, btScalar want) { return v == want && !std::signbit(v); };
+    for (int r = 0; r < 3; ++r) {
+        if (!is(t.getOrigin()[r], 0)) return false;
+        for (int c = 0; c < 3; ++c)
+            if (!is(t.getBasis()[r][c], r == c ? 1 : 0)) return false;
+    }
+    return true;
+}
+
 btTransform BodyPose(const Transform& t) {
     return btTransform(ToBullet(t.rotation()), ToBullet(t.position()));
 }
@@ -370,6 +382,7 @@ void PhysicsWorld::BuildDynamicBody(BodyRecord& rec) {
     for (ColliderRecord* c : rec.colliders) {
         c->pose = ColliderPose(*c->collider);
         c->localToBody = toLocal * c->pose;
+        c->localIsIdentity = IsExactIdentity(c->localToBody);
         c->childIndex = -1;
         // A trigger follows the body and reports overlaps; it never pushes.
         if (c->isTrigger) continue;
@@ -545,6 +558,7 @@ void PhysicsWorld::PlaceDynamicBody(BodyRecord& body) {
     for (ColliderRecord* c : body.colliders) {
         c->pose = ColliderPose(*c->collider);
         c->localToBody = toLocal * c->pose;
+        c->localIsIdentity = IsExactIdentity(c->localToBody);
         if (c->childIndex >= 0) body.compound->updateChildTransform(c->childIndex, c->localToBody, false);
         c->queryObject.setWorldTransform(c->pose);
         bullet_->query.updateSingleAabb(&c->queryObject);
@@ -569,7 +583,7 @@ void PhysicsWorld::WriteBackDynamicBodies() {
         const btTransform& pose = rigid.getWorldTransform();
         body->transform->SetPositionAndRotation(FromBullet(pose.getOrigin()), FromBullet(pose.getRotation()));
         for (ColliderRecord* c : body->colliders) {
-            c->pose = pose * c->localToBody;
+            c->pose = c->localIsIdentity ? pose : pose * c->localToBody;
             c->queryObject.setWorldTransform(c->pose);
             bullet_->query.updateSingleAabb(&c->queryObject);
             if (!c->stepMover) {

@@ -110,4 +110,36 @@ TEST_F(Queries, UnusableInputGivesNoHitAndAWarning) {
     EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, INFINITY));
 }
 
+// The query world follows a turning, falling body, whether its collider sits at the body's pose
+// or off it.
+class MovingQueries : public physics_test::PhysicsFixture {};
+
+TEST_F(MovingQueries, QueriesSeeABodysCollidersWhereTheStepLeftThem) {
+    struct Case {
+        const char* name;
+        engine::Vec3 start;
+        engine::Vec3 center;
+    };
+    const Case cases[] = {{"AtBody", {0, 10, 0}, {0, 0, 0}}, {"OffBody", {0, 10, 10}, {2, 0, 0}}};
+    std::vector<engine::BoxCollider*> colliders;
+    for (const Case& c : cases) {
+        auto* go = Object(c.name, c.start);
+        colliders.push_back(Box(go, {1, 1, 1}));
+        colliders.back()->SetCenter(c.center);
+        auto* body = Body(go, false);
+        body->SetSleepThreshold(0);
+        body->SetAngularVelocity({0, 1, 0});
+    }
+    Step(30);
+    for (engine::BoxCollider* collider : colliders) {
+        SCOPED_TRACE(collider->gameObject().name());
+        const engine::Vec3 at = collider->transform().TransformPoint(collider->center());
+        ASSERT_LT(at.y, 9.5f);  // it fell
+        auto hit = physics.Raycast({at.x, 20, at.z}, {0, -1, 0});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(&hit->collider->gameObject(), &collider->gameObject());
+        EXPECT_NEAR(hit->point.y, at.y + 0.5f, 0.05f);
+    }
+}
+
 }  // namespace
