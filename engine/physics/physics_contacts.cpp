@@ -20,6 +20,13 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     return (static_cast<uint64_t>(a) << 32) | b;
 }
 
+// Empties a map node by node: `clear` also zeroes the whole bucket array, which keeps the size
+// of the busiest step ever seen, and the trigger pass empties its maps every step.
+template <class Map>
+void EraseAll(Map& map) {
+    for (auto it = map.begin(); it != map.end();) it = map.erase(it);
+}
+
 // Bullet's narrowphase is the costly part of a contact test, so the pair rules run first, on the
 // broadphase's candidates: `Counts` says whether a pair with that collider could ever count.
 template <class Counts>
@@ -98,15 +105,15 @@ void PhysicsWorld::FindTriggerPairs() {
     // Only pairs with a collider that moved can change; the rest still touch.
     std::unordered_map<uint64_t, TriggerPair>& touching = scratch_.touching;
     std::unordered_map<uint64_t, TriggerPair>& passed = scratch_.passed;
-    touching.clear();
-    passed.clear();
+    EraseAll(touching);
+    EraseAll(passed);
     auto consider = [this](ColliderRecord* m, ColliderRecord* o,
                            std::unordered_map<uint64_t, TriggerPair>& into) {
         const uint64_t key = PairKey(m->id, o->id);
         // A leaving collider keeps the pairs it has (they end when it goes) but starts no new one.
         if (!triggerPairs_.count(key) && (IsLeaving(*m) || IsLeaving(*o))) return;
-        TriggerPair pair = m->id < o->id ? TriggerPair{m, o} : TriggerPair{o, m};
-        into.emplace(key, pair);
+        // try_emplace, not emplace: a pair found again must not cost a node made and freed.
+        into.try_emplace(key, m->id < o->id ? TriggerPair{m, o} : TriggerPair{o, m});
     };
     for (ColliderRecord* mover : stepMovers_) {
         auto counts = [this, mover](const ColliderRecord& other) {
@@ -162,7 +169,7 @@ void PhysicsWorld::FindTriggerPairs() {
         pending_.push_back(std::move(event));
     }
     events.clear();
-    for (const auto& [key, pair] : touching) triggerPairs_.emplace(key, pair);
+    for (const auto& [key, pair] : touching) triggerPairs_.try_emplace(key, pair);
 }
 
 namespace {
