@@ -139,11 +139,14 @@ Mesh MakePickup() {
             return Vec4(0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi));
         };
     };
+    // Pickups are small on screen and many at once, so they use fewer facets than the sphere;
+    // an even ring count keeps the equator (and so the bounds) exact.
+    constexpr int kSegments = 16, kRings = 4;
     Mesh m;
-    AddRevolved(m, 24, 6, arc(-kPi / 2, -kBand));
-    AddRevolved(m, 24, 6, arc(kBand, kPi / 2));
+    AddRevolved(m, kSegments, kRings, arc(-kPi / 2, -kBand));
+    AddRevolved(m, kSegments, kRings, arc(kBand, kPi / 2));
     m.BeginSubMesh();
-    AddRevolved(m, 24, 6, arc(-kBand, kBand));
+    AddRevolved(m, kSegments, kRings, arc(-kBand, kBand));
     return m;
 }
 
