@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/options.h"
 #include "app/runs.h"
 #include "engine/core/world.h"
@@ -19,13 +21,19 @@ namespace shipped_levels {
 
 // A folder of the temporary folder, `name` and the level's number, whose levels/level_1.template.json
 // is shipped level `level`: as the --levels folder it shadows the first level's file.
+// Benchmarks run side by side share the folder, so the file is written under a name of this
+// process's and renamed into place: a run loading it never reads it half written (which made that
+// run's level fail to load, and the benchmark library abort on the failed repetition).
 inline std::filesystem::path LevelsFolderFor(const std::string& name, int level) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / (name + std::to_string(level));
     fs::create_directories(dir / "levels");
+    const fs::path file = dir / "levels/level_1.template.json";
+    const fs::path staged = file.string() + "." + std::to_string(getpid());
     fs::copy_file(fs::path(app::FindAssetsFolder(app::Options{})) / "levels" /
                       ("level_" + std::to_string(level) + ".template.json"),
-                  dir / "levels/level_1.template.json", fs::copy_options::overwrite_existing);
+                  staged, fs::copy_options::overwrite_existing);
+    fs::rename(staged, file);
     return dir;
 }
 
