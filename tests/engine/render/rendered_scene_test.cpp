@@ -24,6 +24,18 @@ struct Pixel {
     int r, g, b, a;
 };
 
+// Makes `world` draw offscreen at `width` x `height`, seen by a camera 10 units back from the
+// origin; the renderer, or null with the reason in `error`.
+engine::GlRenderer* DrawOffscreen(engine::World& world, int width, int height, std::string& error) {
+    world.AddSubsystem<engine::Graphics>(world, width, height);
+    engine::GlRenderer* renderer = engine::InstallRenderer(world, true, error);
+    if (!renderer) return nullptr;
+    auto* cam = world.CreateObject("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    cam->AddComponent<engine::Camera>();
+    return renderer;
+}
+
 class RenderedScene : public ::testing::Test {
 protected:
     void Load(const std::string& file, int width = 540, int height = 960) {
@@ -137,13 +149,9 @@ TEST_F(RenderedScene, InstancedAndOneCallEachDrawTheSamePicture) {
 TEST(RenderedBatches, CopiesOfOneMeshAndMaterialAreOneCallAndHiddenOnesAreCulled) {
     REQUIRE_GL();
     engine::World world;
-    world.AddSubsystem<engine::Graphics>(world, 540, 960);
     std::string error;
-    engine::GlRenderer* renderer = engine::InstallRenderer(world, true, error);
+    engine::GlRenderer* renderer = DrawOffscreen(world, 540, 960, error);
     ASSERT_NE(renderer, nullptr) << error;
-    auto* cam = world.CreateObject("Camera");
-    cam->transform().SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>();
     auto shared = engine::Material::Create(engine::Color::Red());
     auto other = engine::Material::Create(engine::Color::Blue());
     auto add = [&](engine::Vec3 where, const engine::MaterialRef& m) {
@@ -177,13 +185,9 @@ class RenderedCopies : public ::testing::TestWithParam<CopyCase> {};
 TEST_P(RenderedCopies, CopiesThatDrawAlikeShareACall) {
     REQUIRE_GL();
     engine::World world;
-    world.AddSubsystem<engine::Graphics>(world, 120, 80);
     std::string error;
-    engine::GlRenderer* renderer = engine::InstallRenderer(world, true, error);
+    engine::GlRenderer* renderer = DrawOffscreen(world, 120, 80, error);
     ASSERT_NE(renderer, nullptr) << error;
-    auto* cam = world.CreateObject("Camera");
-    cam->transform().SetPosition({0, 0, -10});
-    cam->AddComponent<engine::Camera>();
     auto shared = engine::Material::Create(engine::Color::Red());
     shared->SetTexture("_BaseMap", engine::Texture::FromPixels(1, 1, {255, 255, 255, 255}));
     std::vector<engine::MeshRenderer*> cubes;
